@@ -138,11 +138,33 @@ double TermOf(const double *p, std::index_sequence<N...>) {
   return even + odd;
 }
 
-// sum_k c_k(eta) y^k for tier (TA, TE), from k = 13 down, unrolled.
-template <std::size_t TA, std::size_t TE, std::size_t... K>
+// p[2] .. p[N + 1] from p[0] = 1 and p[1]: each power the product of two of
+// about half its degree, so that no chain of products is long.
+template <std::size_t... N>
+void Powers(double *p, std::index_sequence<N...>) {
+  ((p[N + 2] = p[(N + 2) / 2] * p[(N + 3) / 2]), ...);
+}
+
+// The highest power of eta, and the last k, that tier (TA, TE) takes.
+template <std::size_t TA, std::size_t TE> constexpr std::size_t TopDegree() {
+  std::size_t top = 1;
+  for (int degree : kTierDegree[TA][TE])
+    top = degree > static_cast<int>(top) ? static_cast<std::size_t>(degree)
+                                         : top;
+  return top;
+}
+template <std::size_t TA, std::size_t TE> constexpr std::size_t LastTerm() {
+  std::size_t last = 1;
+  for (std::size_t k = 0; k < kTerms; ++k)
+    if (kTierDegree[TA][TE][k] > 0)
+      last = k > last ? k : last;
+  return last;
+}
+
+// sum_k c_k(eta) y^k for tier (TA, TE), from its last k down, unrolled.
+template <std::size_t TA, std::size_t TE, std::size_t kLast, std::size_t... K>
 double TierSum(const double *p, const double *y, std::index_sequence<K...>) {
   double sum = 0.0;
-  constexpr std::size_t kLast = kTerms - 1;
   ((sum += TermOf<TA, TE, kLast - K>(
                p, std::make_index_sequence<static_cast<std::size_t>(
                       kTierDegree[TA][TE][kLast - K])>()) *
@@ -151,13 +173,27 @@ double TierSum(const double *p, const double *y, std::index_sequence<K...>) {
   return sum;
 }
 
+// The powers of eta and of 1 / a first, only as far as the tier needs them,
+// and then the products on their own: no chain of dependent products and
+// sums as long as Horner's rule in each c_k would be.
 template <std::size_t TA, std::size_t TE>
-double TierSum(const double *p, const double *y) {
-  return TierSum<TA, TE>(p, y, std::make_index_sequence<kTerms>());
+double TierSum(double a, double eta) {
+  constexpr std::size_t kTop = TopDegree<TA, TE>();
+  constexpr std::size_t kLast = LastTerm<TA, TE>();
+  double eta_power[kTop];
+  eta_power[0] = 1.0;
+  eta_power[1] = eta;
+  Powers(eta_power, std::make_index_sequence<kTop - 2>());
+  double y_power[kLast + 1];
+  y_power[0] = 1.0;
+  y_power[1] = 1.0 / a;
+  Powers(y_power, std::make_index_sequence<kLast - 1>());
+  return TierSum<TA, TE, kLast>(eta_power, y_power,
+                                std::make_index_sequence<kLast + 1>());
 }
 
 // sum_k c_k(eta) a^-k, each c_k to the power of eta that still counts at
-// this shape and this |eta|.
+// this shape and this |eta|, each tier's sum unrolled.
 double TermSum(double a, double eta) {
   std::size_t ta = 0;
   while (ta + 1 < std::size(kTierShape) && a >= kTierShape[ta + 1])
@@ -165,27 +201,13 @@ double TermSum(double a, double eta) {
   std::size_t te = 0;
   while (te + 1 < std::size(kTierEta) && std::fabs(eta) > kTierEta[te])
     ++te;
-  // The powers of eta and of 1 / a first, each from two of smaller degree,
-  // and then the products on their own: no chain of dependent products and
-  // sums as long as Horner's rule in each c_k would be; each tier's sum
-  // unrolled.
-  double eta_power[22];
-  eta_power[0] = 1.0;
-  eta_power[1] = eta;
-  for (int n = 2; n < 22; ++n)
-    eta_power[n] = eta_power[n / 2] * eta_power[(n + 1) / 2];
-  double y_power[kTerms];
-  y_power[0] = 1.0;
-  y_power[1] = 1.0 / a;
-  for (int k = 2; k < kTerms; ++k)
-    y_power[k] = y_power[k / 2] * y_power[(k + 1) / 2];
-  using Sum = double (*)(const double *, const double *);
+  using Sum = double (*)(double, double);
   constexpr Sum kSums[5][3] = {{TierSum<0, 0>, TierSum<0, 1>, TierSum<0, 2>},
                                {TierSum<1, 0>, TierSum<1, 1>, TierSum<1, 2>},
                                {TierSum<2, 0>, TierSum<2, 1>, TierSum<2, 2>},
                                {TierSum<3, 0>, TierSum<3, 1>, TierSum<3, 2>},
                                {TierSum<4, 0>, TierSum<4, 1>, TierSum<4, 2>}};
-  return kSums[ta][te](eta_power, y_power);
+  return kSums[ta][te](a, eta);
 }
 
 } // namespace
