@@ -140,8 +140,7 @@ double TermOf(const double *p, std::index_sequence<N...>) {
 
 // p[2] .. p[N + 1] from p[0] = 1 and p[1]: each power the product of two of
 // about half its degree, so that no chain of products is long.
-template <std::size_t... N>
-void Powers(double *p, std::index_sequence<N...>) {
+template <std::size_t... N> void Powers(double *p, std::index_sequence<N...>) {
   ((p[N + 2] = p[(N + 2) / 2] * p[(N + 3) / 2]), ...);
 }
 
@@ -149,8 +148,8 @@ void Powers(double *p, std::index_sequence<N...>) {
 template <std::size_t TA, std::size_t TE> constexpr std::size_t TopDegree() {
   std::size_t top = 1;
   for (int degree : kTierDegree[TA][TE])
-    top = degree > static_cast<int>(top) ? static_cast<std::size_t>(degree)
-                                         : top;
+    top =
+        degree > static_cast<int>(top) ? static_cast<std::size_t>(degree) : top;
   return top;
 }
 template <std::size_t TA, std::size_t TE> constexpr std::size_t LastTerm() {
@@ -176,8 +175,7 @@ double TierSum(const double *p, const double *y, std::index_sequence<K...>) {
 // The powers of eta and of 1 / a first, only as far as the tier needs them,
 // and then the products on their own: no chain of dependent products and
 // sums as long as Horner's rule in each c_k would be.
-template <std::size_t TA, std::size_t TE>
-double TierSum(double a, double eta) {
+template <std::size_t TA, std::size_t TE> double TierSum(double a, double eta) {
   constexpr std::size_t kTop = TopDegree<TA, TE>();
   constexpr std::size_t kLast = LastTerm<TA, TE>();
   double eta_power[kTop];
