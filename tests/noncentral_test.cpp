@@ -348,6 +348,55 @@ TEST(Noncentral, ExactValuesAtTheEdges) {
   }
 }
 
+// Quantiles below the smallest normal double: the nearest double to the
+// true quantile, 0 where that is below half the smallest one (mpmath's
+// values from tests/fixtures/subnormal_noncentral_quantiles.py; "share" is
+// where the truth lies between its two neighbours, far enough from 1/2 that
+// one is the nearer beyond doubt). The upper quantile of 1 - p from ln(1 -
+// p) = -p meets the same x.
+TEST(Noncentral, SubnormalQuantilesAreTheNearestDouble) {
+  struct Case {
+    bool from_log;
+    double p, v, lambda, want; // want's share
+  };
+  const Case cases[] = {
+      {true, -36.17813173723285, 0.1, 0.5, 9.9999999999846534e-313}, // 0.31
+      {false, 1.9410513333061864e-16, 0.1, 0.5, 9.9999999999846534e-313},
+      {false, 4.972586155980422e-17, 0.1, 0.5, 0.0}, // 0.3
+      {true, -38.7900065228111, 0.1, 3.0, 0.0},      // 0.3
+      {true, -537.2644752426229, 0.1, 1000.0, 0.0},  // 0.4999
+      {false, 2.913541373175494e-233, 0.1, 1000.0, 2.0000000000000013e-308},
+      {true, -709.4462086421661, 2.0, 0.5, 1.9999999999999726e-308}, // 0.44
+  };
+  for (const Case &c : cases) {
+    const double got =
+        c.from_log ? chisq::NoncentralQuantileFromLog(c.p, c.v, c.lambda)
+                   : chisq::NoncentralQuantile(c.p, c.v, c.lambda);
+    EXPECT_EQ(got, c.want) << (c.from_log ? "from ln p " : "p ") << Text(c.p)
+                           << ", v " << Text(c.v) << ", lambda "
+                           << Text(c.lambda) << ": got " << Text(got);
+    if (!c.from_log) {
+      EXPECT_EQ(chisq::NoncentralUpperQuantileFromLog(-c.p, c.v, c.lambda),
+                c.want)
+          << "upper from ln q = -" << Text(c.p);
+    }
+  }
+}
+
+// Far in the upper tail, where ln T is of order x and its exponent's
+// roundings exceed ln x: the quantile still meets its tail.
+TEST(Noncentral, FarUpperQuantileMeetsItsTail) {
+  for (double lambda : {0.5, 30000.0, 2e6})
+    for (double log_q : {-1e6, -1e10, -1e20, -1e300}) {
+      const double x =
+          chisq::NoncentralUpperQuantileFromLog(log_q, 1.0, lambda);
+      const double log_tail = chisq::NoncentralLogUpperTail(x, 1.0, lambda);
+      EXPECT_LE(std::fabs(log_tail - log_q), 4 * kUnit * std::fabs(log_q))
+          << "ln q " << Text(log_q) << ", lambda " << Text(lambda) << ": x "
+          << Text(x) << ", ln Q(x) " << Text(log_tail);
+    }
+}
+
 // A power analysis: the power of the chi-square test with 5 degrees of
 // freedom at level 0.05 against noncentrality 20, to 15 digits, at the
 // critical value the library gives (mpmath's value at that double; the true

@@ -18,6 +18,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace chisq {
@@ -26,6 +28,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+constexpr double kLn2 = 0.69314718055994531;
+constexpr double kPi = 3.14159265358979324;
 
 // The steps converge superlinearly: this many only where they stop
 // shrinking before they reach a rounding; bisection after that, itself
@@ -89,70 +94,220 @@ double Start(double log_t, double v, double lambda, bool lower) {
   return c * 2.0 * z;
 }
 
-// ln T(x) - ln t for the lower tail (lower) or the upper one, from the
-// logarithms, which stay finite where T underflows.
-double ResidualAt(double x, double v, double lambda,
-                  const detail::DoubleDouble &log_t, bool lower) {
-  const detail::Scaled tail = detail::NoncentralTailSum(x, v, lambda, lower);
-  // m exp(-e): ln m - (e + ln t), the large terms cancelling exactly.
-  const detail::DoubleDouble rest = detail::Add(tail.e, log_t);
-  return (std::log(tail.m) - rest.hi) - rest.lo;
+// ln Q(x) far in the upper tail, where Q is about 2 f(x) / D, D = 1 -
+// sqrt(lambda / x) - 2 (a - 1) / x (the exponent's slope over its leading
+// term's), and 2 f(x) = e^(-(x + lambda) / 2) (x / lambda)^(nu / 2)
+// I_nu(sqrt(lambda x)), nu = a - 1: I_nu from its series' first term
+// (DLMF 10.25.2) for sqrt(lambda x) <= |nu| + 1, from Debye's expansion in
+// |nu| (DLMF 10.41.3) beyond. D in *slope.
+double FarUpperLog(double x, double v, double lambda, double *slope) {
+  const double a = 0.5 * v, nu = a - 1.0;
+  const double y = std::sqrt(lambda) * std::sqrt(x);
+  double log_rest; // ln(2 f(x)) + (x + lambda) / 2
+  if (y <= std::fabs(nu) + 1.0) {
+    log_rest = nu * (std::log(x) - kLn2) - RoughLogGamma(a);
+  } else {
+    const double n = std::fabs(nu), r = std::hypot(n, y);
+    log_rest = 0.5 * nu * (std::log(x) - std::log(lambda)) + r -
+               0.5 * std::log(2.0 * kPi * r) +
+               (n > 0.0 ? n * std::log(y / (n + r)) : 0.0);
+  }
+  const double d =
+      std::fmax(1.0 - std::sqrt(lambda / x) - 2.0 * nu / x, 1.0 / 1024.0);
+  *slope = d;
+  return (log_rest - std::log(d)) - 0.5 * x - 0.5 * lambda;
 }
 
-// d ln T / d ln x = +-x f(x) / T(x), given ln T - ln t = h.
-double SlopeAt(double x, double v, double lambda,
-               const detail::DoubleDouble &log_t, double h, bool lower) {
-  const double log_tail = (h + log_t.hi) + log_t.lo;
-  const double log_density =
-      detail::LogOf(detail::NoncentralDensitySum(x, v, lambda));
-  const double slope = std::exp(std::log(x) + log_density - log_tail);
+// A first x for an upper tail far below 1/2: the root of FarUpperLog's
+// ln Q = log_t by Newton's method in w = sqrt(x) (its slope there about
+// -D w), from (sqrt(lambda) + sqrt(-2 log_t))^2, the root of its leading
+// term -(sqrt(x) - sqrt(lambda))^2 / 2.
+// NaN where the root is not far out, D below 1/2 (Patnaik's start serves
+// there).
+double FarUpperStart(double log_t, double v, double lambda) {
+  double w = std::sqrt(lambda) + std::sqrt(2.0) * std::sqrt(-log_t);
+  double d = 0.0;
+  for (int i = 0; i < 4 && w * w <= DBL_MAX; ++i) {
+    const double e = FarUpperLog(w * w, v, lambda, &d);
+    const double next = w + (e - log_t) / (d * w);
+    if (!(next > 0.0))
+      break;
+    w = next;
+  }
+  return d >= 0.5 ? std::fmin(w * w, DBL_MAX) : kNaN;
+}
+
+// ln T(x) - ln t for the lower tail (lower) or the upper one, from the
+// logarithms, which stay finite where T underflows; and the tail itself.
+struct Residual {
+  double h;
+  detail::Scaled tail;
+};
+Residual ResidualAt(double x, double v, double lambda,
+                    const detail::DoubleDouble &log_t, bool lower) {
+  // Below the normal doubles the lower tail is e^-mu P(a, z) to within mu z
+  // of itself: its logarithm -mu + ln P(a, z) in double-double, where the
+  // sum's factor e^-mu would round, and a unit of a subnormal x moves ln T
+  // by a few units of 2^-53 only.
+  const double mu = 0.5 * lambda;
+  const detail::Scaled tail =
+      lower && x <= DBL_MIN && mu * x <= 0x1p-60 * (0.5 * v + 1.0)
+          ? [&] {
+              const detail::Scaled p =
+                  detail::CentralTail(detail::Shape(v), x, true);
+              return detail::Scaled{p.m, detail::Add(p.e, mu)};
+            }()
+          : detail::NoncentralTailSum(x, v, lambda, lower);
+  // m exp(-e): ln m - (e + ln t), the large terms cancelling exactly.
+  const detail::DoubleDouble rest = detail::Add(tail.e, log_t);
+  return {(std::log(tail.m) - rest.hi) - rest.lo, tail};
+}
+
+// d ln T / d ln x = +-x f(x) / T(x) at the residual r's point: the density's
+// exponent less the tail's in double-double, as far out both are large and
+// their own roundings would swamp the difference.
+double SlopeAt(double x, double v, double lambda, const Residual &r,
+               bool lower) {
+  const detail::Scaled density = detail::NoncentralDensitySum(x, v, lambda);
+  const detail::DoubleDouble gap = detail::Subtract(r.tail.e, density.e);
+  const double slope =
+      std::exp(((std::log(x) + std::log(density.m)) - std::log(r.tail.m)) +
+               gap.hi + gap.lo);
   return lower ? slope : -slope;
 }
+
+// Where the quantile lies: below it at below, above it at above, with the
+// residuals there.
+struct Bracket {
+  double below = 0.0, above = kInf;
+  double h_below = kNaN, h_above = kNaN;
+};
+
+// Narrows the bracket with the residual h at x: the lower tail grows with
+// x, the upper falls.
+void Narrow(Bracket *b, double x, double h, bool lower) {
+  if ((h > 0.0) == lower) {
+    b->above = x;
+    b->h_above = h;
+  } else {
+    b->below = x;
+    b->h_below = h;
+  }
+}
+
+// A subnormal quantile as the nearest double, as the central quantiles find
+// it: given a bracket whose upper end is at most DBL_MIN and a guess inside
+// it (NaN for none), the guess and the neighbour on the quantile's side
+// tried first, then the bracket bisected on the doubles' bits down to two
+// neighbours; of those, the one nearer to where a Newton step in ln x from
+// the upper end puts the quantile (0 below half the smallest double). The
+// step's error is the residual's, that of ln p in double-double (2^-64
+// |ln p|), over the slope, v / 2 there: the choice is the nearer neighbour
+// but where the quantile is within 2^-63 |ln p| / (v s) of a spacing of
+// their midpoint, s the spacing's size relative to x (2^-52 at DBL_MIN).
+double NearestSubnormal(Bracket b, double guess, double v, double lambda,
+                        const detail::DoubleDouble &log_t, bool lower) {
+  Residual above = {kNaN, {}};
+  for (int probes = 0;; ++probes) {
+    std::uint64_t low, high;
+    std::memcpy(&low, &b.below, sizeof low);
+    std::memcpy(&high, &b.above, sizeof high);
+    if (high - low <= 1)
+      break;
+    double mid;
+    if (probes < 2 && !std::isnan(guess)) {
+      mid = std::fmin(std::fmax(guess, std::nextafter(b.below, kInf)),
+                      std::nextafter(b.above, 0.0));
+    } else {
+      const std::uint64_t mid_bits = low + (high - low) / 2;
+      std::memcpy(&mid, &mid_bits, sizeof mid);
+    }
+    const Residual r = ResidualAt(mid, v, lambda, log_t, lower);
+    if (r.h == 0.0)
+      return mid;
+    Narrow(&b, mid, r.h, lower);
+    if (b.above == mid) {
+      above = r;
+      guess = std::nextafter(mid, 0.0);
+    } else {
+      guess = std::nextafter(mid, kInf);
+    }
+  }
+  if (std::isnan(above.h))
+    above = ResidualAt(b.above, v, lambda, log_t, lower);
+  const double slope = SlopeAt(b.above, v, lambda, above, lower);
+  // How far below the upper end the step puts the quantile, as a share of
+  // the spacing: a double product there would round to the spacing itself.
+  const double share =
+      -std::expm1(-above.h / slope) * (b.above / (b.above - b.below));
+  return share > 0.5 ? b.below : b.above;
+}
+
+// Upper tails below this logarithm start from FarUpperStart.
+constexpr double kFarUpper = -50.0;
 
 // The x whose tail (lower or not) has logarithm log_t, log_t <= ln(1/2)
 // in double-double, for finite v > 0 and lambda > 0. Newton's steps in
 // u = ln x while the residual is large, the secant's through the last two
 // points once it is small (one tail evaluation a step, the density's slope
 // being no better there), stopped where a step is below 2^-40: the next
-// point's error is then below the product of two such steps.
+// point's error is then below the product of two such steps. Below the
+// normal doubles the nearest double is searched for.
 double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
              bool lower) {
-  double x = Start(log_t.hi, v, lambda, lower);
+  double x = !lower && log_t.hi < kFarUpper ? FarUpperStart(log_t.hi, v, lambda)
+                                            : kNaN;
+  if (std::isnan(x))
+    x = Start(log_t.hi, v, lambda, lower);
+  if (lower && x == 0.0) {
+    // A quantile below the smallest double, unless the start's estimate was
+    // off where it underflowed: the tail there against the target in full.
+    const Residual r = ResidualAt(kTiny, v, lambda, log_t, lower);
+    if (r.h >= 0.0) {
+      Bracket b;
+      b.above = kTiny;
+      return NearestSubnormal(b, kNaN, v, lambda, log_t, lower);
+    }
+    x = kTiny;
+  }
   if (!(x > 0.0) || x == kInf)
     x = v + lambda;
-  double below = 0.0, above = kInf;      // the quantile lies between
-  double h_below = kNaN, h_above = kNaN; // the residuals there
+  Bracket b;
+  double result = kNaN;
   double last_change = kInf;
   double last_u = 0.0, last_h = 0.0;
   const double sign = lower ? 1.0 : -1.0;
   for (int step = 0; step < kMaxSteps; ++step) {
-    const double h = ResidualAt(x, v, lambda, log_t, lower);
+    const Residual r = ResidualAt(x, v, lambda, log_t, lower);
+    const double h = r.h;
     if (std::isnan(h)) // beyond the doubles' logarithms: bisect
       break;
-    if (h == 0.0)
-      return x;
-    // The lower tail grows with x, the upper falls.
-    if ((h > 0.0) == lower) {
-      above = x;
-      h_above = h;
-    } else {
-      below = x;
-      h_below = h;
+    if (h == 0.0) {
+      result = x;
+      break;
     }
+    Narrow(&b, x, h, lower);
     const double u = std::log(x);
     double slope = step > 0 && std::fabs(h) < 0.01 && u != last_u
                        ? (h - last_h) / (u - last_u)
                        : kNaN;
     if (!(slope * sign > 0.0) || !std::isfinite(slope))
-      slope = SlopeAt(x, v, lambda, log_t, h, lower);
-    if (!(slope * sign > 0.0)) // a slope lost to the range
+      slope = SlopeAt(x, v, lambda, r, lower);
+    if (!(slope * sign > 0.0) || !std::isfinite(slope)) // lost to the range
       break;
     const double du = h / slope;
-    const double next = x * std::exp(-du);
-    const bool inside = next > below && next < above;
+    double next = x * std::exp(-du);
+    // Far out in the upper tail ln T falls about as x does, not ln x, and
+    // an upward step in ln x overshoots by as much as it is long: the step
+    // in x instead.
+    if (!(next > b.below && next < b.above) && du < 0.0)
+      next = x * (1.0 - du);
+    const bool inside = next > b.below && next < b.above;
     const double change = std::fabs(du);
-    if (change <= 0x1p-40 || (change < 1e-9 && change >= last_change))
-      return inside ? next : x;
+    if (change <= 0x1p-40 || (change < 1e-9 && change >= last_change)) {
+      result = inside ? next : x;
+      break;
+    }
     if (!inside || !std::isfinite(du))
       break;
     last_change = change;
@@ -165,47 +320,53 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
   // Jarratt, BIT 11, 1971), bisecting where that would not move inside,
   // down to adjacent doubles.
   int same_side = 0;
-  for (int i = 0; i < kMaxBisections; ++i) {
+  for (int i = 0; i < kMaxBisections && std::isnan(result); ++i) {
     double mid;
-    if (above == kInf) {
-      mid = below > 0.0 ? std::fmin(1e10 * below, DBL_MAX) : 1.0;
-    } else if (below == 0.0) {
-      mid = std::fmax(1e-300 * above, DBL_TRUE_MIN);
+    if (b.above == kInf) {
+      mid = b.below > 0.0 ? std::fmin(1e10 * b.below, DBL_MAX) : 1.0;
+    } else if (b.below == 0.0) {
+      mid = std::fmax(1e-300 * b.above, kTiny);
     } else {
-      const double u0 = std::log(below), u1 = std::log(above);
-      mid = std::sqrt(below) * std::sqrt(above);
-      if (std::isfinite(h_below) && std::isfinite(h_above) &&
-          h_below != h_above) {
+      const double u0 = std::log(b.below), u1 = std::log(b.above);
+      mid = std::sqrt(b.below) * std::sqrt(b.above);
+      if (std::isfinite(b.h_below) && std::isfinite(b.h_above) &&
+          b.h_below != b.h_above) {
         const double guess =
-            std::exp(u0 + (u1 - u0) * h_below / (h_below - h_above));
-        if (guess > below && guess < above)
+            std::exp(u0 + (u1 - u0) * b.h_below / (b.h_below - b.h_above));
+        if (guess > b.below && guess < b.above)
           mid = guess;
       }
     }
-    if (!(mid > below && mid < above))
+    if (!(mid > b.below && mid < b.above))
       break;
-    const double h = ResidualAt(mid, v, lambda, log_t, lower);
+    const double h = ResidualAt(mid, v, lambda, log_t, lower).h;
     if (std::isnan(h))
       break;
-    if (h == 0.0)
-      return mid;
+    if (h == 0.0) {
+      result = mid;
+      break;
+    }
     // h of the end kept twice in a row is halved, so that the guesses do
     // not creep from one side.
-    if ((h > 0.0) == lower) {
-      above = mid;
-      h_above = h;
+    const bool to_above = (h > 0.0) == lower;
+    Narrow(&b, mid, h, lower);
+    if (to_above) {
       same_side = same_side > 0 ? same_side + 1 : 1;
       if (same_side >= 2)
-        h_below *= 0.5;
+        b.h_below *= 0.5;
     } else {
-      below = mid;
-      h_below = h;
       same_side = same_side < 0 ? same_side - 1 : -1;
       if (same_side <= -2)
-        h_above *= 0.5;
+        b.h_above *= 0.5;
     }
   }
-  return above < kInf ? above : below;
+  if (std::isnan(result))
+    result = b.above < kInf ? b.above : b.below;
+  if (result < DBL_MIN) {
+    b.above = std::fmin(b.above, DBL_MIN);
+    return NearestSubnormal(b, result, v, lambda, log_t, lower);
+  }
+  return result;
 }
 
 bool Invalid(double v, double lambda) { return !(v > 0.0) || !(lambda >= 0.0); }
