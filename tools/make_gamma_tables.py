@@ -3,7 +3,8 @@
 """Prints the tables of chisq/precise/gamma_function.cpp: ln Gamma(1 + k / 2)
 and ln(2 Gamma(k / 2)) for k = 0 .. 200, the whole and half shapes of 1 to
 200 degrees of freedom, each as a double-double (the double nearest, and
-the double nearest the rest), from mpmath at 50 digits.
+the double nearest the rest), and ln Gamma*(k / 2) for k = 20 .. 200 (the
+double nearest), from mpmath at 50 digits.
 
     python3 tools/make_gamma_tables.py > /tmp/tables.txt
 
@@ -13,6 +14,9 @@ import mpmath
 
 mpmath.mp.dps = 50
 LAST = 200
+# The first k of the ln Gamma* table: shape 10, where Stirling's series
+# serves.
+STIRLING = 20
 
 
 def double_double(value):
@@ -38,6 +42,14 @@ def main():
     table("kLogTwiceGammaHalves",
           [mpmath.mpf(0)] + [mpmath.log(2) + mpmath.loggamma(k * half)
                              for k in range(1, LAST + 1)])
+    # ln Gamma*(a) = ln Gamma(a) - (a - 1/2) ln a + a - ln(2 pi) / 2.
+    print(f"constexpr double kLogScaledGammaHalves[{LAST + 1 - STIRLING}] = {{")
+    for k in range(STIRLING, LAST + 1):
+        a = k * half
+        value = (mpmath.loggamma(a) - (a - half) * mpmath.log(a) + a
+                 - mpmath.log(2 * mpmath.pi) / 2)
+        print(f"    {float(value)!r},")
+    print("};")
 
 
 if __name__ == "__main__":

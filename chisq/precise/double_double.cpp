@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Dekker's exact product (T. J. Dekker, Numerische Mathematik 18, 1971) near
-// the top of the range, and for an infinite or NaN product, out of line so
+// Dekker's exact product (T. J. Dekker, Numerische Mathematik 18, 1971) with
+// a factor from 2^500 up, and for an infinite or NaN product, out of line so
 // that the common case in double_double.h stays small enough to inline: the
 // larger factor split scaled down by 2^64, where neither the splitting nor
 // the halves' products can overflow, its low part scaled back.

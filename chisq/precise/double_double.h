@@ -52,12 +52,12 @@ inline DoubleDouble SplitProduct(double a, double b) {
 DoubleDouble WideProduct(double a, double b);
 
 // a * b exactly, unless its low part underflows; an infinite product has
-// no low part.
+// no low part. Factors below 2^500 keep the product below 2^1000: two
+// comparisons and no product decide the common case.
 inline DoubleDouble TwoProduct(double a, double b) {
-  if (!(std::fabs(a * b) <= 0x1p1000) || std::fabs(a) > 0x1p995 ||
-      std::fabs(b) > 0x1p995)
-    return WideProduct(a, b);
-  return SplitProduct(a, b);
+  if (std::fabs(a) < 0x1p500 && std::fabs(b) < 0x1p500)
+    return SplitProduct(a, b);
+  return WideProduct(a, b);
 }
 
 inline DoubleDouble Add(DoubleDouble a, DoubleDouble b) {

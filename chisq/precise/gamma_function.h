@@ -16,6 +16,9 @@ double RecipGamma1pm1(double t);
 // freedom), where the two functions below take their value from a table.
 bool TabulatedShape(double a);
 
+// k = 2a where TabulatedShape(a), else -1.
+int ShapeIndex(double a);
+
 // ln Gamma(1 + a) for 0 <= a < 10.5 and the tabulated shapes, in
 // double-double: the product of the recurrence's factors is carried
 // exactly, 1 / Gamma(1 + t), |t| <= 1/2, to full relative precision, so the
@@ -30,6 +33,10 @@ DoubleDouble LogTwiceGamma(double a);
 // y = 1 / a for a >= 10: Stirling's series, its error below 2e-18
 // absolute.
 double LogScaledGamma(double y);
+
+// The same given also k = ShapeIndex(a): at the tabulated shapes from 10
+// up, the double nearest, from a table.
+double LogScaledGamma(double y, int k);
 
 } // namespace chisq::detail
 

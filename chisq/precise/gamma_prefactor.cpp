@@ -144,14 +144,17 @@ Scaled DensityOf(const GammaPrefactor &prefactor) {
 double LogOf(Scaled s) { return (std::log(s.m) - s.e.hi) - s.e.lo; }
 
 GammaPrefactor Prefactor(double a, double x) {
-  if (a < kStirlingShape || (TabulatedShape(a) && !UniformServes(a, 0.5 * x))) {
+  // Below shape 10 no table is looked up by the index.
+  const int shape = a < kStirlingShape ? -1 : ShapeIndex(a);
+  if (a < kStirlingShape || (shape > 0 && !UniformServes(a, 0.5 * x, shape))) {
     // e = z - a ln z + ln Gamma(1 + a), the whole factor in the exponent.
     const DoubleDouble log_z = LogHalf(x);
     return {{1.0, DirectExponent(x, log_z, a, LogGamma1p(a))},
             {0.0, 0.0},
             log_z,
             a,
-            true};
+            true,
+            shape};
   }
   const double z = 0.5 * x;
   // 1 / a, and 1 / v from it, exactly as 0.5 / a: one division.
@@ -176,9 +179,10 @@ GammaPrefactor Prefactor(double a, double x) {
             (a_mu.lo - a_log.lo) + a * ((r.mu_lo - r.log_lo) - r.log_q.lo);
         const DoubleDouble a_phi = FastTwoSum(high.hi, high.lo + lo);
         // 1 / Gamma*(a) joins the exponent: one exp for the whole factor.
-        const DoubleDouble sum = TwoSum(high.hi, LogScaledGamma(a_inverse));
+        const DoubleDouble sum =
+            TwoSum(high.hi, LogScaledGamma(a_inverse, shape));
         const DoubleDouble e = FastTwoSum(sum.hi, (sum.lo + high.lo) + lo);
-        return {{m, e}, a_phi, log_lambda, a, false};
+        return {{m, e}, a_phi, log_lambda, a, false, shape};
       }
       const DoubleDouble high = TwoSum(r.mu.hi, -r.log_q.hi);
       phi = FastTwoSum(high.hi, high.lo + ((r.mu_lo - r.log_lo) - r.log_q.lo));
@@ -194,10 +198,10 @@ GammaPrefactor Prefactor(double a, double x) {
   const DoubleDouble a_phi = Multiply(phi, a);
   if (std::isinf(a_phi.hi)) { // the exponent itself past the doubles
     const DoubleDouble huge = {a_phi.hi, 0.0};
-    return {{1.0, huge}, huge, {0.0, 0.0}, a, false};
+    return {{1.0, huge}, huge, {0.0, 0.0}, a, false, shape};
   }
-  const DoubleDouble e = Add(a_phi, LogScaledGamma(a_inverse));
-  return {{m, e}, a_phi, log_lambda, a, false};
+  const DoubleDouble e = Add(a_phi, LogScaledGamma(a_inverse, shape));
+  return {{m, e}, a_phi, log_lambda, a, false, shape};
 }
 
 Scaled DensityFactor(double a, double x) {

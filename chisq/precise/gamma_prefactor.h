@@ -35,6 +35,7 @@ struct GammaPrefactor {
   DoubleDouble log_shift; // ln z in the direct form, ln(z / a) in Temme's
   double a;
   bool direct; // the exponent z - a ln z + ln Gamma(1 + a) as it stands
+  int shape;   // ShapeIndex(a) from shape 10 up, else -1
 };
 GammaPrefactor Prefactor(double a, double x);
 

@@ -190,8 +190,10 @@ Ratio SmallerRatio(double a, double x, const GammaPrefactor &prefactor) {
   const double z = 0.5 * x;
   const bool lower = LowerIsSmaller(a, x);
   const Scaled factor = prefactor.factor;
-  if (UniformServes(a, z))
-    return {UniformExpansion(a, prefactor.a_phi, factor.m, z < a), z < a};
+  if (UniformServes(a, z, prefactor.shape))
+    return {
+        UniformExpansion(a, prefactor.a_phi, factor.m, z < a, prefactor.shape),
+        z < a};
   if (lower)
     return {LowerBySeries(a, x, prefactor), true};
   if (a < 1.0 && z <= kSmallShapeSeriesEnd)

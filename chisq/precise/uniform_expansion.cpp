@@ -120,15 +120,6 @@ constexpr int kTierDegree[5][3][kTerms] = {
 
 constexpr double kTwoSqrtPi = 3.544907701811032;
 
-// The row of kShapeSums for a, or -1 where a is not one of its shapes.
-int ShapeSumRow(double a) {
-  const double twice = 2.0 * a;
-  if (twice >= kFirstShapeIndex && twice <= 200.0 &&
-      twice == static_cast<double>(static_cast<int>(twice)))
-    return static_cast<int>(twice) - kFirstShapeIndex;
-  return -1;
-}
-
 // c_k(eta) to the powers of eta that tier (TA, TE) needs, from the powers
 // p: the even and the odd powers summed apart, in order, unrolled.
 template <std::size_t TA, std::size_t TE, std::size_t K, std::size_t... N>
@@ -210,14 +201,15 @@ double TermSum(double a, double eta) {
 
 } // namespace
 
-Scaled UniformExpansion(double a, DoubleDouble e, double m, bool lower) {
+Scaled UniformExpansion(double a, DoubleDouble e, double m, bool lower,
+                        int shape) {
   // eta = sqrt(2 e / a) as sqrt(e) sqrt(2 / a), sqrt(2 / a) = 2 sqrt(pi) m.
   const double root = std::sqrt(e.hi);
   const double eta = std::copysign(root * (kTwoSqrtPi * m), lower ? -1 : 1);
   // At the textbook's shapes the sum over k is one polynomial in eta.
-  const int row = ShapeSumRow(a);
-  const double sum =
-      row >= 0 ? Polynomial(kShapeSums[row], eta) : TermSum(a, eta);
+  const double sum = shape >= kFirstShapeIndex
+                         ? Polynomial(kShapeSums[shape - kFirstShapeIndex], eta)
+                         : TermSum(a, eta);
   // R = exp(-e) r, taken from Q; P's sign is the other. erfc(sqrt(e)) =
   // exp(-e) ScaledErfc(sqrt(e)): the exponent is the prefactor's in
   // double-double, and the scaled function changes with its argument so

@@ -19,19 +19,20 @@ constexpr double kWideAbove = 2.0;
 
 // Whether the expansion serves the shape a at z: where it does, it costs
 // less than the continued fraction's or the series' terms.
-inline bool UniformServes(double a, double z) {
+// shape = ShapeIndex(a).
+inline bool UniformServes(double a, double z, int shape) {
   if (!(a >= kUniformShape))
     return false;
-  const double twice = 2.0 * a;
-  if (twice <= 200.0 && twice == static_cast<double>(static_cast<int>(twice)))
+  if (shape > 0)
     return z >= kWideBelow * a && z <= kWideAbove * a;
   return z >= a - kUniformWidth * a && z <= a + kUniformWidth * a;
 }
 
 // P(a, z) where lower (z < a), Q(a, z) otherwise, given e = a phi(z / a),
-// phi(lambda) = lambda - 1 - ln lambda, and m = 1 / sqrt(2 pi a), where
-// UniformServes(a, z).
-Scaled UniformExpansion(double a, DoubleDouble e, double m, bool lower);
+// phi(lambda) = lambda - 1 - ln lambda, m = 1 / sqrt(2 pi a) and shape =
+// ShapeIndex(a), where UniformServes(a, z, shape).
+Scaled UniformExpansion(double a, DoubleDouble e, double m, bool lower,
+                        int shape);
 
 } // namespace chisq::detail
 
