@@ -3,8 +3,12 @@
 """Prints the tables of chisq/precise/gamma_function.cpp: ln Gamma(1 + k / 2)
 and ln(2 Gamma(k / 2)) for k = 0 .. 200, the whole and half shapes of 1 to
 200 degrees of freedom, each as a double-double (the double nearest, and
-the double nearest the rest), and ln Gamma*(k / 2) for k = 20 .. 200 (the
-double nearest), from mpmath at 50 digits.
+the double nearest the rest), ln Gamma*(k / 2) for k = 20 .. 200 (the
+double nearest), and the Taylor coefficients of ln Gamma(1 + a) about a =
+j / 16, j = 0 .. 168 (to a = 10.5): the value and the first derivative as
+double-doubles, then psi^(k - 1)(1 + a) / k! for k = 2 .. 13, enough for
+|h| <= 1/32 (the first term left out is below 2^-73), from mpmath at 50
+digits.
 
     python3 tools/make_gamma_tables.py > /tmp/tables.txt
 
@@ -17,6 +21,9 @@ LAST = 200
 # The first k of the ln Gamma* table: shape 10, where Stirling's series
 # serves.
 STIRLING = 20
+# The Taylor rows: a = j / 16 for j = 0 .. STEPS, to degree DEGREE.
+STEPS = 168
+DEGREE = 13
 
 
 def double_double(value):
@@ -49,6 +56,16 @@ def main():
         value = (mpmath.loggamma(a) - (a - half) * mpmath.log(a) + a
                  - mpmath.log(2 * mpmath.pi) / 2)
         print(f"    {float(value)!r},")
+    print("};")
+    print(f"constexpr TaylorRow kLogGamma1pSteps[{STEPS + 1}] = {{")
+    for j in range(STEPS + 1):
+        x = 1 + mpmath.mpf(j) / 16
+        c0 = double_double(mpmath.loggamma(x))
+        c1 = double_double(mpmath.digamma(x))
+        rest = [float(mpmath.polygamma(k - 1, x) / mpmath.factorial(k))
+                for k in range(2, DEGREE + 1)]
+        print(f"    {{{{{c0[0]!r}, {c0[1]!r}}}, {{{c1[0]!r}, {c1[1]!r}}},")
+        print("     {" + ", ".join(repr(c) for c in rest) + "}},")
     print("};")
 
 

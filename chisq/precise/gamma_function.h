@@ -19,14 +19,14 @@ bool TabulatedShape(double a);
 // k = 2a where TabulatedShape(a), else -1.
 int ShapeIndex(double a);
 
-// ln Gamma(1 + a) for 0 <= a < 10.5 and the tabulated shapes, in
-// double-double: the product of the recurrence's factors is carried
-// exactly, 1 / Gamma(1 + t), |t| <= 1/2, to full relative precision, so the
-// result is within about 2^-60 of its largest term.
+// ln Gamma(1 + a) for 0 <= a <= 10.5 and the tabulated shapes, in
+// double-double, within 2^-60 absolute (0.21 2^-60 the worst of 20,000
+// points against mpmath).
 DoubleDouble LogGamma1p(double a);
 
-// ln(2 Gamma(a)) for 1/2 <= a < 10.5 and the tabulated shapes, in
-// double-double as LogGamma1p: the chi-square density's constant.
+// ln(2 Gamma(a)) for 1/2 <= a <= 11.5 and the tabulated shapes, in
+// double-double: the chi-square density's constant, from ln Gamma(1 + a)
+// from shape 1 up.
 DoubleDouble LogTwiceGamma(double a);
 
 // ln Gamma*(a), Gamma*(a) = Gamma(a) / (sqrt(2 pi / a) (a / e)^a), given
