@@ -299,10 +299,19 @@ Residual ResidualAt(double x, double a, const Target &target, bool lower) {
     const detail::DoubleDouble rest = detail::Add(value.e, target.log_t);
     h = (std::log(value.m) - rest.hi) - rest.lo;
   }
-  // x f(x) = z^a e^-z / Gamma(a) = a times the prefactor's factor: its
-  // logarithm is finite where the density underflows or overflows.
-  const double ratio =
-      std::exp((detail::LogOf(prefactor.factor) + std::log(a)) - log_tail);
+  // x f(x) = z^a e^-z / Gamma(a) = a times the prefactor's factor. Where T
+  // is the smaller tail and its exponent is the factor's, or within a unit
+  // of it, the ratio is that of the m's; else from the logarithms, which
+  // stay finite where the density underflows or overflows.
+  const detail::Scaled &factor = prefactor.factor;
+  const double shift = (value.e.hi - factor.e.hi) + (value.e.lo - factor.e.lo);
+  double ratio = a * factor.m / value.m;
+  if (smaller.lower == lower && std::fabs(shift) <= 1.0 && ratio < DBL_MAX) {
+    if (shift != 0.0)
+      ratio *= std::exp(shift);
+  } else {
+    ratio = std::exp((detail::LogOf(factor) + std::log(a)) - log_tail);
+  }
   return {h, lower ? ratio : -ratio};
 }
 
