@@ -83,17 +83,18 @@ double ScaledContinuedFraction(double a, double z, double s) {
   double q = -1.0;                    // q_(n-1), scaled as B is, squared
   int terms = 1;
   for (; terms < kMaxTerms; terms += 2) {
+    // -a_n and -a_(n+1), so that no product waits for a negation.
     const double n = terms;
-    const double an = -n * by_ss(n - a);
+    const double pn = n * by_ss(n - a);
     const double bn = by_s((z + (2.0 * n + 1.0)) - a);
-    const double an1 = -(n + 1.0) * by_ss((n + 1.0) - a);
+    const double pn1 = (n + 1.0) * by_ss((n + 1.0) - a);
     const double bn1 = bn + by_s(2.0);
-    q *= -an;
-    const double b_mid = bn * b_now + an * b_before;
-    const double b_next = bn1 * b_mid + an1 * b_now;
+    q *= pn;
+    const double b_mid = bn * b_now - pn * b_before;
+    const double b_next = bn1 * b_mid - pn1 * b_now;
     const double difference = bn1 * q / (b_now * b_next);
     f += difference;
-    q *= -an1;
+    q *= pn1;
     b_before = b_mid;
     b_now = b_next;
     if (std::fabs(difference) <= std::fabs(f) * kTolerance)
