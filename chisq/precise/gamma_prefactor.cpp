@@ -112,17 +112,16 @@ DoubleDouble DirectExponent(double x, DoubleDouble log_z, double b,
 
 double ValueOf(Scaled s) {
   const double e = s.e.hi;
-  if (e == 0.0 && s.e.lo == 0.0) // m itself, as the series give Q
-    return s.m;
-  // No factor m a double can hold brings exp(-e) back from this far out.
-  if (std::fabs(e) > 1500.0)
-    return e > 0.0 ? 0.0 * s.m : s.m * kInf;
   // exp(-e.hi) (1 - e.lo) is exp(-e.hi - e.lo) to 2^-106, taken as E - E
-  // e.lo, which rounds once where 1 - e.lo would round e.lo away.
+  // e.lo, which rounds once where 1 - e.lo would round e.lo away; at e = 0
+  // (the series give Q as m itself) exactly m.
   if (std::fabs(e) <= 700.0) {
     const double scale = std::exp(-e);
     return s.m * (scale - scale * s.e.lo);
   }
+  // No factor m a double can hold brings exp(-e) back from this far out.
+  if (std::fabs(e) > 1500.0)
+    return e > 0.0 ? 0.0 * s.m : s.m * kInf;
   // e - 40 and e + 40 are exact this far out, and the last product alone
   // may leave the normal doubles, rounding once.
   const double scale = e > 0.0 ? std::exp(-(e - 40.0)) : std::exp(-(e + 40.0));
