@@ -98,13 +98,24 @@ constexpr double kFits[12][15] = {
 
 constexpr double kRecipSqrtPi = 0.5641895835477563;
 
+// The interval of y from a table on the half-units, which no break splits:
+// no loop whose length the processor must guess.
+constexpr int kInterval[24] = {0, 1, 2, 3, 4,  5,  6,  6,  7,  7,  8,  8,
+                               9, 9, 9, 9, 10, 10, 10, 10, 11, 11, 11, 11};
+constexpr bool IntervalsMatchBreaks() {
+  for (int h = 0; h < 24; ++h)
+    if (!(kBreaks[kInterval[h]] <= 0.5 * h &&
+          0.5 * (h + 1) <= kBreaks[kInterval[h] + 1]))
+      return false;
+  return true;
+}
+static_assert(IntervalsMatchBreaks(), "each half-unit within its interval");
+
 } // namespace
 
 double ScaledErfc(double y) {
   if (y < 12.0) {
-    int i = 0;
-    while (y >= kBreaks[i + 1])
-      ++i;
+    const int i = kInterval[static_cast<int>(2.0 * y)];
     // The constant term in double-double and the rest, below a tenth of
     // it, in double: the sum rounds once.
     const double u = y - kCentres[i];
