@@ -1563,11 +1563,6 @@ constexpr int kFirstScaledIndex = 20;
 
 bool TabulatedShape(double a) { return HalfShapeIndex(a) > 0; }
 
-int ShapeIndex(double a) {
-  const int k = HalfShapeIndex(a);
-  return k > 0 ? k : -1;
-}
-
 double RecipGamma1pm1(double t) {
   if (t <= 0.5)
     return SeriesRecipGamma1pm1(t);

@@ -16,8 +16,14 @@ double RecipGamma1pm1(double t);
 // freedom), where the two functions below take their value from a table.
 bool TabulatedShape(double a);
 
-// k = 2a where TabulatedShape(a), else -1.
-int ShapeIndex(double a);
+// k = 2a where TabulatedShape(a), else -1; inline, as every tail asks.
+inline int ShapeIndex(double a) {
+  const double twice = 2.0 * a;
+  if (twice > 0.0 && twice <= 200.0 &&
+      twice == static_cast<double>(static_cast<int>(twice)))
+    return static_cast<int>(twice);
+  return -1;
+}
 
 // ln Gamma(1 + a) for 0 <= a <= 10.5 and the tabulated shapes, in
 // double-double, within 2^-60 absolute (0.21 2^-60 the worst of 20,000
