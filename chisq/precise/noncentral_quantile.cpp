@@ -134,7 +134,11 @@ double FarUpperStart(double log_t, double v, double lambda) {
       break;
     w = next;
   }
-  return d >= 0.5 ? std::fmin(w * w, DBL_MAX) : kNaN;
+  // A root past the doubles: DBL_MAX, where the first evaluation of the
+  // tail decides whether the quantile is beyond it.
+  if (!(w * w <= DBL_MAX))
+    return DBL_MAX;
+  return d >= 0.5 ? w * w : kNaN;
 }
 
 // ln T(x) - ln t for the lower tail (lower) or the upper one, from the
@@ -293,6 +297,15 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
                        : kNaN;
     if (!(slope * sign > 0.0) || !std::isfinite(slope))
       slope = SlopeAt(x, v, lambda, r, lower);
+    // Far out in the upper tail the density's and the tail's exponents
+    // differ in their roundings by more than their gap: the asymptote's
+    // slope, -x D / 2, where it holds.
+    if (!lower && !(slope < 0.0 && std::isfinite(slope)) && x > v + lambda) {
+      double d;
+      FarUpperLog(x, v, lambda, &d);
+      if (d >= 0.5)
+        slope = -0.5 * x * d;
+    }
     if (!(slope * sign > 0.0) || !std::isfinite(slope)) // lost to the range
       break;
     const double du = h / slope;

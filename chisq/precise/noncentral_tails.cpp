@@ -69,6 +69,14 @@ constexpr double kTinyMu = 0x1p-60;
 // ten thousand terms).
 constexpr double kMaxPeak = 4e5;
 
+// From this shape on a + j is not a double for every whole j, so that
+// neither the central tails over Poisson's window nor the trapezoidal rule
+// at small noncentrality serve, and the sums over g run across the whole
+// window, some mu + 9 sqrt(mu) terms: past this mu the saddlepoint, whose
+// error (of order 1 / a) is then below the doubles' precision, serves.
+constexpr double kInexactShape = 0x1p53;
+constexpr double kMaxWindow = 64.0;
+
 // ln 2 in two parts, the first exact times any whole number below 2^21.
 constexpr double kLn2Hi = 0x1.62e42feep-1;
 constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;
@@ -577,11 +585,19 @@ Scaled NoncentralTailSum(double x, double v, double lambda, bool lower) {
   Scaled rule;
   if (TrapezoidTail(x, v, lambda, lower, &rule))
     return rule;
+  if (a >= kInexactShape && mu > kMaxWindow)
+    return SaddlepointTail(x, v, lambda, lower);
   if (!(std::fmax(LowerPeak(a, Half(x), mu).at, UpperPeak(a, Half(x), mu).at) <
         kMaxPeak)) {
     // Beyond the plain sums' reach: this tail as 1 minus the other where
     // that is the smaller and the rule gives it, else the saddlepoint.
-    if (TrapezoidTail(x, v, lambda, !lower, &rule) && ValueOf(rule) <= 0.5)
+    // Two standard deviations from the mean the tail beyond is below 1/5
+    // (Cantelli's inequality): the other one is then not the smaller.
+    const double beyond = lower ? (v + lambda) - x : x - (v + lambda);
+    const bool other_larger =
+        beyond > 2.0 * std::sqrt(2.0 * (v + 2.0 * lambda));
+    if (!other_larger && TrapezoidTail(x, v, lambda, !lower, &rule) &&
+        ValueOf(rule) <= 0.5)
       return {1.0 - ValueOf(rule), {0.0, 0.0}};
     return SaddlepointTail(x, v, lambda, lower);
   }
