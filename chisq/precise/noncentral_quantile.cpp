@@ -126,14 +126,19 @@ double FarUpperLog(double x, double v, double lambda, double *slope) {
 // there).
 double FarUpperStart(double log_t, double v, double lambda) {
   double w = std::sqrt(lambda) + std::sqrt(2.0) * std::sqrt(-log_t);
-  double d = 0.0;
+  double d = 0.0, e = 0.0;
   for (int i = 0; i < 4 && w * w <= DBL_MAX; ++i) {
-    const double e = FarUpperLog(w * w, v, lambda, &d);
+    e = FarUpperLog(w * w, v, lambda, &d);
     const double next = w + (e - log_t) / (d * w);
     if (!(next > 0.0))
       break;
     w = next;
   }
+  // Where D is small the steps overshoot: only a root the steps reached.
+  if (w * w <= DBL_MAX &&
+      !(std::fabs(FarUpperLog(w * w, v, lambda, &d) - log_t) <=
+        0.01 * -log_t))
+    return kNaN;
   // A root past the doubles: DBL_MAX, where the first evaluation of the
   // tail decides whether the quantile is beyond it.
   if (!(w * w <= DBL_MAX))
