@@ -397,6 +397,32 @@ TEST(Noncentral, FarUpperQuantileMeetsItsTail) {
     }
 }
 
+// Where ln q is below ln Q(DBL_MAX), about -DBL_MAX / 2, the quantile is
+// past the doubles: DBL_MAX, also where v is past the sums' shapes and ln Q
+// plus ln q is near -DBL_MAX; just above it, a finite x that meets its tail.
+TEST(Noncentral, UpperQuantilePastTheDoublesIsTheLargest) {
+  struct Case {
+    double log_q, v, lambda;
+  };
+  const Case beyond[] = {{-DBL_MAX, 1e6, 1e10},  {-DBL_MAX, 1e17, 1e10},
+                         {-DBL_MAX, 5e-324, 3e4}, {-1e308, 1.0, 2e6},
+                         {-9e307, 10.0, 1e5}};
+  for (const Case &c : beyond)
+    EXPECT_EQ(chisq::NoncentralUpperQuantileFromLog(c.log_q, c.v, c.lambda),
+              DBL_MAX)
+        << "ln q " << Text(c.log_q) << ", v " << Text(c.v) << ", lambda "
+        << Text(c.lambda);
+  for (double lambda : {1e5, 1e10}) {
+    const double log_q = -8.9e307;
+    const double x = chisq::NoncentralUpperQuantileFromLog(log_q, 1e6, lambda);
+    const double log_tail = chisq::NoncentralLogUpperTail(x, 1e6, lambda);
+    EXPECT_LT(x, DBL_MAX);
+    EXPECT_LE(std::fabs(log_tail - log_q), 4 * kUnit * std::fabs(log_q))
+        << "lambda " << Text(lambda) << ": x " << Text(x) << ", ln Q(x) "
+        << Text(log_tail);
+  }
+}
+
 // A power analysis: the power of the chi-square test with 5 degrees of
 // freedom at level 0.05 against noncentrality 20, to 15 digits, at the
 // critical value the library gives (mpmath's value at that double; the true

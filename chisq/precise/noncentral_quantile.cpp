@@ -94,6 +94,8 @@ double Start(double log_t, double v, double lambda, bool lower) {
   return c * 2.0 * z;
 }
 
+double LogRest(double x, double v, double lambda);
+
 // ln Q(x) far in the upper tail, where Q is about 2 f(x) / D, D = 1 -
 // sqrt(lambda / x) - 2 (a - 1) / x (the exponent's slope over its leading
 // term's), and 2 f(x) = e^(-(x + lambda) / 2) (x / lambda)^(nu / 2)
@@ -101,21 +103,57 @@ double Start(double log_t, double v, double lambda, bool lower) {
 // (DLMF 10.25.2) for sqrt(lambda x) <= |nu| + 1, from Debye's expansion in
 // |nu| (DLMF 10.41.3) beyond. D in *slope.
 double FarUpperLog(double x, double v, double lambda, double *slope) {
-  const double a = 0.5 * v, nu = a - 1.0;
-  const double y = std::sqrt(lambda) * std::sqrt(x);
-  double log_rest; // ln(2 f(x)) + (x + lambda) / 2
-  if (y <= std::fabs(nu) + 1.0) {
-    log_rest = nu * (std::log(x) - kLn2) - RoughLogGamma(a);
-  } else {
-    const double n = std::fabs(nu), r = std::hypot(n, y);
-    log_rest = 0.5 * nu * (std::log(x) - std::log(lambda)) + r -
-               0.5 * std::log(2.0 * kPi * r) +
-               (n > 0.0 ? n * std::log(y / (n + r)) : 0.0);
-  }
   const double d =
-      std::fmax(1.0 - std::sqrt(lambda / x) - 2.0 * nu / x, 1.0 / 1024.0);
+      std::fmax(1.0 - std::sqrt(lambda / x) - 2.0 * (0.5 * v - 1.0) / x,
+                1.0 / 1024.0);
   *slope = d;
-  return (log_rest - std::log(d)) - 0.5 * x - 0.5 * lambda;
+  return (LogRest(x, v, lambda) - std::log(d)) - 0.5 * x - 0.5 * lambda;
+}
+
+// A first x for a lower tail far below 1/2, where the density rises
+// steeply: ln P about ln(2 f(x) / -D) as above, by Newton's method in ln x
+// (its slope there about -D x / 2) from the x given, each step at most a
+// factor e^2. The x given where the steps do not reach a root of it, or
+// -D x / 2, the logarithm's slope in ln x, is below 4 there (the model then
+// misses the central term's 1 / a).
+double FarLowerStart(double log_t, double v, double lambda, double x) {
+  double u = std::log(x), e = 0.0, slope = 0.0;
+  for (int i = 0; i < 8; ++i) {
+    const double y = std::exp(u);
+    const double minus_d =
+        std::sqrt(lambda / y) + 2.0 * (0.5 * v - 1.0) / y - 1.0;
+    slope = 0.5 * y * minus_d;
+    if (!(slope > 0.0) || !std::isfinite(slope))
+      return x;
+    e = (LogRest(y, v, lambda) - std::log(minus_d)) - 0.5 * y - 0.5 * lambda;
+    const double du = std::fmax(-2.0, std::fmin(2.0, (log_t - e) / slope));
+    u += du;
+    if (std::fabs(du) < 1e-6)
+      break;
+  }
+  if (!(slope >= 4.0) || !(std::fabs(e - log_t) <= 1e-3 * -log_t))
+    return x;
+  return std::exp(u);
+}
+
+// ln(2 f(x)) + (x + lambda) / 2 for FarUpperLog.
+double LogRest(double x, double v, double lambda) {
+  const double a = detail::Shape(v), nu = a - 1.0;
+  const double y = std::sqrt(lambda) * std::sqrt(x);
+  if (y <= std::fabs(nu) + 1.0) {
+    // The series' first two terms, (y/2)^nu / Gamma(a) (1 + (y/2)^2 / a):
+    // below shape 1 the first is the mass near 0 alone, and the second, the
+    // noncentral part, may be the larger.
+    const double log_a = std::log(a);
+    const double log_q = std::log(0.25 * lambda) + std::log(x);
+    const double big = std::fmax(log_a, log_q);
+    return nu * (std::log(x) - kLn2) - RoughLogGamma(a + 1.0) + big +
+           std::log1p(std::exp(-std::fabs(log_a - log_q)));
+  }
+  const double n = std::fabs(nu), r = std::hypot(n, y);
+  return 0.5 * nu * (std::log(x) - std::log(lambda)) + r -
+         0.5 * std::log(2.0 * kPi * r) +
+         (n > 0.0 ? n * std::log(y / (n + r)) : 0.0);
 }
 
 // A first x for an upper tail far below 1/2: the root of FarUpperLog's
@@ -168,7 +206,12 @@ Residual ResidualAt(double x, double v, double lambda,
             }()
           : detail::NoncentralTailSum(x, v, lambda, lower);
   // m exp(-e): ln m - (e + ln t), the large terms cancelling exactly.
-  const detail::DoubleDouble rest = detail::Add(tail.e, log_t);
+  detail::DoubleDouble rest = detail::Add(tail.e, log_t);
+  // Near DBL_MAX the sum's rounding error overflows where the sum does
+  // not: the plain sums, whose roundings are then far below a unit of
+  // either.
+  if (!std::isfinite(rest.hi) || !std::isfinite(rest.lo))
+    rest = {tail.e.hi + log_t.hi, tail.e.lo + log_t.lo};
   return {(std::log(tail.m) - rest.hi) - rest.lo, tail};
 }
 
@@ -268,6 +311,8 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
                                             : kNaN;
   if (std::isnan(x))
     x = Start(log_t.hi, v, lambda, lower);
+  if (lower && log_t.hi < kFarUpper && x > 0.0 && x < kInf)
+    x = FarLowerStart(log_t.hi, v, lambda, x);
   if (lower && x == 0.0) {
     // A quantile below the smallest double, unless the start's estimate was
     // off where it underflowed: the tail there against the target in full.
@@ -303,13 +348,15 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
     if (!(slope * sign > 0.0) || !std::isfinite(slope))
       slope = SlopeAt(x, v, lambda, r, lower);
     // Far out in the upper tail the density's and the tail's exponents
-    // differ in their roundings by more than their gap: the asymptote's
-    // slope, -x D / 2, where it holds.
-    if (!lower && !(slope < 0.0 && std::isfinite(slope)) && x > v + lambda) {
+    // may differ in their roundings by more than their gap: the asymptote's
+    // slope, -x D / 2, where it holds and the two disagree by more than a
+    // factor of 4.
+    if (!lower && log_t.hi < kFarUpper && x > v + lambda) {
       double d;
       FarUpperLog(x, v, lambda, &d);
-      if (d >= 0.5)
-        slope = -0.5 * x * d;
+      const double far = -0.5 * x * d;
+      if (d >= 0.5 && !(slope <= 0.25 * far && slope >= 4.0 * far))
+        slope = far;
     }
     if (!(slope * sign > 0.0) || !std::isfinite(slope)) // lost to the range
       break;
