@@ -397,6 +397,30 @@ TEST(Noncentral, FarUpperQuantileMeetsItsTail) {
     }
 }
 
+// Below shape 1 with little noncentrality the far upper tail is the
+// noncentral part's, mu e^(-x / 2) and the like, not the mass near 0: the
+// quantile still meets its tail there.
+TEST(Noncentral, FarUpperQuantileBelowShapeOneMeetsItsTail) {
+  struct Case {
+    double log_q, v, lambda;
+  };
+  const Case cases[] = {{-700.0, 1e-300, 1e-10},
+                        {-1e6, 1e-10, 1.7520707107365752e-18},
+                        {-1e6, 1e-10, 1.717376241217039e-18},
+                        {-1000.0, 1e-300, 2.3424433286102139e-271},
+                        {-1e10, 1e-300, 1e-300},
+                        {-1e5, 5e-324, 1e-300}};
+  for (const Case &c : cases) {
+    const double x =
+        chisq::NoncentralUpperQuantileFromLog(c.log_q, c.v, c.lambda);
+    const double log_tail = chisq::NoncentralLogUpperTail(x, c.v, c.lambda);
+    EXPECT_LE(std::fabs(log_tail - c.log_q), 4 * kUnit * std::fabs(c.log_q))
+        << "ln q " << Text(c.log_q) << ", v " << Text(c.v) << ", lambda "
+        << Text(c.lambda) << ": x " << Text(x) << ", ln Q(x) "
+        << Text(log_tail);
+  }
+}
+
 // Where ln q is below ln Q(DBL_MAX), about -DBL_MAX / 2, the quantile is
 // past the doubles: DBL_MAX, also where v is past the sums' shapes and ln Q
 // plus ln q is near -DBL_MAX; just above it, a finite x that meets its tail.
