@@ -109,9 +109,10 @@ CHISQ_API double UpperQuantileFromLog(double log_q, double v);
 // +inf for v < 2, e^(-lambda / 2) / 2 for v = 2 and 0 above; at x = +inf the
 // tails are 1 and 0. An infinite v or lambda is the limit as it grows, all of
 // the distribution beyond every finite x: the tails 0 and 1 there, the
-// density 0. Past v + lambda = 1e20, where a saddlepoint approximation
-// serves, the relative error is of order 1 / (v + lambda); a logarithm
-// beyond the doubles' range is -inf.
+// density 0. Past v + lambda = 1e20, and for the tails from v = 2^54 on
+// with lambda above 128, where a saddlepoint approximation serves, the
+// relative error is of order 1 / (v + lambda); a logarithm beyond the
+// doubles' range is -inf.
 CHISQ_API double NoncentralLowerTail(double x, double v, double lambda);
 CHISQ_API double NoncentralUpperTail(double x, double v, double lambda);
 CHISQ_API double NoncentralLogLowerTail(double x, double v, double lambda);
