@@ -32,8 +32,16 @@ detail::Ratio Smaller(double x, double v) {
 // The lower tail (lower) or the upper one, for x > 0 finite and finite v.
 double Tail(double x, double v, bool lower) {
   const detail::Ratio r = Smaller(x, v);
-  const double s = detail::ValueOf(r.value);
-  return r.lower == lower ? s : 1.0 - s;
+  if (r.lower == lower)
+    return detail::ValueOf(r.value);
+  // 1 - m e^-e. Where e is only a low part (Q from the small-shape series,
+  // to double-double), 1 - m exactly and m e.lo beside it, so that the
+  // result rounds once.
+  if (r.value.e.hi == 0.0) {
+    const detail::DoubleDouble d = detail::TwoSum(1.0, -r.value.m);
+    return d.hi + (d.lo + r.value.m * r.value.e.lo);
+  }
+  return 1.0 - detail::ValueOf(r.value);
 }
 
 double LogTail(double x, double v, bool lower) {

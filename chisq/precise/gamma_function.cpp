@@ -13,6 +13,8 @@
 #include "chisq/precise/polynomial.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace chisq::detail {
 
@@ -1562,6 +1564,18 @@ constexpr int kFirstScaledIndex = 20;
 } // namespace
 
 bool TabulatedShape(double a) { return HalfShapeIndex(a) > 0; }
+
+DoubleDouble FineRecipGamma1pm1(double t) {
+  // t (c_1 + t (c_2 + ...)), c_1 = Euler's gamma in double-double and the
+  // product with it exact: the rest is below 1.2 t of the value.
+  constexpr DoubleDouble kEulerGamma = {0.5772156649015329,
+                                        -4.942915152430645e-18};
+  double rest = 0.0;
+  for (std::size_t k = std::size(kRecipGamma) - 1; k >= 1; --k)
+    rest = rest * t + kRecipGamma[k];
+  const DoubleDouble head = TwoProduct(t, kEulerGamma.hi);
+  return FastTwoSum(head.hi, head.lo + t * (kEulerGamma.lo + t * rest));
+}
 
 double RecipGamma1pm1(double t) {
   if (t <= 0.5)

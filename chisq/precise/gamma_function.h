@@ -12,6 +12,10 @@ namespace chisq::detail {
 // near t = 0 (about Euler's gamma times t).
 double RecipGamma1pm1(double t);
 
+// The same in double-double for 0 <= t <= 1/2: within about 2^-60 of it
+// where t is small, as Q for the smallest shapes needs it.
+DoubleDouble FineRecipGamma1pm1(double t);
+
 // Whether a is a whole or half shape from 1/2 to 100 (1 to 200 degrees of
 // freedom), where the two functions below take their value from a table.
 bool TabulatedShape(double a);

@@ -20,6 +20,7 @@
 #include "chisq/precise/logarithm.h"
 #include "chisq/precise/uniform_expansion.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -139,29 +140,85 @@ double ContinuedFraction(double a, double z) {
   return ScaledContinuedFraction<false>(a, z, 1.0);
 }
 
-// Q(a, z) for 0 < a < 1 and z <= 1: with t = z^a (1 + u), u = 1 / Gamma(1 +
-// a) - 1, P = t (1 + a S), S = sum_{n >= 1} (-z)^n / (n! (a + n)), so
-// Q = -expm1(a ln z) - z^a u - t a S.
-double SmallShapeUpper(double a, double x) {
+// expm1(l) for |l| <= 1 in double-double: its Taylor series at l / 2^k
+// below 2^-10, then k doublings expm1(2y) = expm1(y) (2 + expm1(y)).
+DoubleDouble ExpMinusOne(DoubleDouble l) {
+  const int k = l.hi == 0.0 ? 0 : std::max(0, std::ilogb(l.hi) + 11);
+  const double scale = std::ldexp(1.0, -k);
+  const double y = l.hi * scale, y_lo = l.lo * scale;
+  // y + y^2 / 2 + ..., to y^8 (the next term below 2^-100 of y), and
+  // e^y y_lo for the low part.
+  const double rest =
+      y * y *
+      (0.5 + y * (1.0 / 6 +
+                  y * (1.0 / 24 +
+                       y * (1.0 / 120 +
+                            y * (1.0 / 720 + y * (1.0 / 5040 + y / 40320))))));
+  DoubleDouble e = FastTwoSum(y, rest + y_lo * (1.0 + y));
+  for (int i = 0; i < k; ++i)
+    e = Multiply(e, Add(e, 2.0));
+  return e;
+}
+
+// Q(a, z) for 0 < a < 1 and z <= 1 in double-double: with t = z^a (1 + u),
+// u = 1 / Gamma(1 + a) - 1, P = t (1 + a S), S = sum_{n >= 1} (-z)^n / (n!
+// (a + n)), Q = -expm1(a ln z) - z^a u - t a S. The three terms cancel by up
+// to a factor of four near z = 3/4; below shape 1/2 each is carried in
+// double-double (a ln z, its expm1, u, and the first four terms of S, whose
+// rest is below 2^-8 of it), so that Q keeps a unit of its own from them.
+DoubleDouble SmallShapeUpper(double a, double x) {
   const double z = 0.5 * x;
-  // a ln z in double-double, and expm1 of it: expm1(hi + lo) is
-  // expm1(hi) + e^hi lo to far below a unit, where a rounded a ln z would
-  // move 1 - z^a by as much as a unit of its own.
   const DoubleDouble l = Multiply(LogHalf(x), a);
-  const double em1 = std::expm1(l.hi);
-  const double expm1_l = em1 + (1.0 + em1) * l.lo;
-  const double za = 1.0 + expm1_l;
-  const double u = RecipGamma1pm1(a);
-  double term = 1.0;
-  double s = 0.0;
-  for (int n = 1; n < kMaxTerms; ++n) {
+  if (a > 0.5 || !(l.hi >= -1.0)) {
+    // expm1(hi + lo) is expm1(hi) + e^hi lo to far below a unit.
+    const double em1 = std::expm1(l.hi);
+    const double expm1_l = em1 + (1.0 + em1) * l.lo;
+    const double za = 1.0 + expm1_l;
+    const double u = RecipGamma1pm1(a);
+    double term = 1.0;
+    double s = 0.0;
+    for (int n = 1; n < kMaxTerms; ++n) {
+      term *= -z / n;
+      const double next = term / (a + n);
+      s += next;
+      if (std::fabs(next) <= std::fabs(s) * kTolerance)
+        break;
+    }
+    return {-expm1_l - za * u - za * (1.0 + u) * a * s, 0.0};
+  }
+  const DoubleDouble expm1_l = ExpMinusOne(l);
+  const DoubleDouble za = Add(expm1_l, 1.0);
+  const DoubleDouble u = FineRecipGamma1pm1(a);
+  // S: (-z)^n / n! exactly enough in double-double, over n + a, also in
+  // double-double, for n = 1 .. 4; the rest in double.
+  DoubleDouble power = {-z, 0.0};
+  DoubleDouble s = {0.0, 0.0};
+  int n = 1;
+  for (; n <= 4; ++n) {
+    if (n > 1)
+      power = Multiply(power, -z / n);
+    const DoubleDouble d = TwoSum(n, a);
+    const double q = power.hi / d.hi;
+    // power / d to double-double: q and the remainder's quotient.
+    const DoubleDouble qd = TwoProduct(q, d.hi);
+    const double q_lo =
+        ((power.hi - qd.hi) - qd.lo + power.lo - q * d.lo) / d.hi;
+    s = Add(s, FastTwoSum(q, q_lo));
+  }
+  double term = power.hi;
+  double tail = 0.0;
+  for (; n < kMaxTerms; ++n) {
     term *= -z / n;
     const double next = term / (a + n);
-    s += next;
-    if (std::fabs(next) <= std::fabs(s) * kTolerance)
+    tail += next;
+    if (std::fabs(next) <= std::fabs(tail) * 0x1p-60)
       break;
   }
-  return -expm1_l - za * u - za * (1.0 + u) * a * s;
+  s = Add(s, tail);
+  // Q = -(expm1_l + za u + za (1 + u) a S).
+  const DoubleDouble zau = Multiply(za, u);
+  const DoubleDouble third = Multiply(Multiply(Add(za, zau), a), s);
+  return Negate(Add(Add(expm1_l, zau), third));
 }
 
 // The shape below which P is the smaller tail at z < 1/2, as Gil, Segura
@@ -197,8 +254,12 @@ Ratio SmallerRatio(double a, double x, const GammaPrefactor &prefactor) {
         z < a};
   if (lower)
     return {LowerBySeries(a, x, prefactor), true};
-  if (a < 1.0 && z <= kSmallShapeSeriesEnd)
-    return {{SmallShapeUpper(a, x), {0.0, 0.0}}, false};
+  if (a < 1.0 && z <= kSmallShapeSeriesEnd) {
+    // m exp(-e) with e = -lo / hi: Q to double-double in the exponent's low
+    // part, for log tails and quantiles.
+    const DoubleDouble q = SmallShapeUpper(a, x);
+    return {{q.hi, {0.0, q.hi >= DBL_MIN ? -q.lo / q.hi : 0.0}}, false};
+  }
   return {{factor.m * a * ContinuedFraction(a, z), factor.e}, false};
 }
 

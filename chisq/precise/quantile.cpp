@@ -288,12 +288,14 @@ Residual ResidualAt(double x, double a, const Target &target, bool lower) {
   double h;
   if (smaller.lower != lower) { // the larger tail, near ln(1/2)
     h = (log_tail - target.log_t.hi) - target.log_t.lo;
-  } else if (value.e.hi == 0.0 && value.e.lo == 0.0) { // T = m, near t
+  } else if (value.e.hi == 0.0) { // T = m e^-e.lo, m near t
     if (target.t > 0.0) {
-      h = std::log(value.m / target.t);
+      // m - t is exact near t, where m / t would round.
+      h = std::log1p((value.m - target.t) / target.t) - value.e.lo;
     } else {
       const detail::DoubleDouble log_m = detail::Log(value.m);
-      h = (log_m.hi - target.log_t.hi) + (log_m.lo - target.log_t.lo);
+      h = ((log_m.hi - target.log_t.hi) + (log_m.lo - target.log_t.lo)) -
+          value.e.lo;
     }
   } else { // m exp(-e): ln m - (e + ln t), the large terms cancelling exactly
     const detail::DoubleDouble rest = detail::Add(value.e, target.log_t);
