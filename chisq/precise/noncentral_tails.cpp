@@ -27,7 +27,8 @@
 // mu, the central tails P(a + j, z) or Q(a + j, z) are summed over Poisson's
 // window instead (Benton and Krishnamoorthy's own form), where their shapes
 // are doubles; at large noncentrality the trapezoidal rule takes over
-// (noncentral_trapezoid.cpp), past v + lambda = 1e20 the saddlepoint
+// (noncentral_trapezoid.cpp), past v + lambda = 1e20, and from shape 2^53
+// on where the Poisson window is long, the saddlepoint
 // (noncentral_saddlepoint.cpp). A tail above 1/2 is returned as 1 minus the
 // smaller one, which that sum gives to within its own error times it.
 #include "chisq/chisq.h"
