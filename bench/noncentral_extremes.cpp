@@ -60,9 +60,10 @@ std::vector<double> Lambdas() {
   return l;
 }
 
+// v also past 2^54, where a + j is not a double for every whole j.
 std::vector<double> Vs() {
   std::vector<double> v = Extremes();
-  v.insert(v.end(), {0.1, 1e-3, 3.0, 8190.0, 8e5, 1.5e20});
+  v.insert(v.end(), {0.1, 1e-3, 3.0, 8190.0, 8e5, 1e17, 9e19, 1.5e20});
   return v;
 }
 
