@@ -421,6 +421,53 @@ TEST(Noncentral, FarUpperQuantileBelowShapeOneMeetsItsTail) {
   }
 }
 
+// Below shape 1 with little noncentrality the density's second term, mu
+// f_(v + 2)(x), outweighs the central one wherever mu z > a, and the upper
+// tail far above the mean is summed over few Poisson terms even where g's
+// own peak, z - a, is far out: both against mpmath's sums of the mixture's
+// terms at 40 digits, within the header's bounds.
+TEST(Noncentral, TinyShapesAndNoncentralitiesAgainstMpmath) {
+  struct Case {
+    bool density;
+    double x, v, lambda, truth;
+  };
+  const Case cases[] = {
+      {true, 1.0, 1e-300, 1e-300, -691.56320997066548613},
+      {true, 1e-10, 1e-300, 1e-280, -646.11012039930268214},
+      {true, 100.0, 1e-300, 1e-290, -719.13597132939113898},
+      {false, 2e6, 1e-10, 1e-10, -1000023.7189721099364326},
+      {false, 2e6, 1e-10, 1e-20, -1000037.5344096726432167},
+      {false, 2e6, 1e-10, 1.7520707107365752e-18, -1000037.5171406614315270},
+  };
+  for (const Case &c : cases) {
+    const double got = c.density
+                           ? chisq::NoncentralLogDensity(c.x, c.v, c.lambda)
+                           : chisq::NoncentralLogUpperTail(c.x, c.v, c.lambda);
+    const double bound = 32 + 4 * std::fabs(c.truth);
+    EXPECT_LE(std::fabs(got - c.truth), bound * kUnit * std::fabs(c.truth))
+        << (c.density ? "ln f(" : "ln Q(") << Arguments(c.x, c.v, c.lambda)
+        << ") = " << Text(got) << ", true " << Text(c.truth);
+  }
+}
+
+// Quantiles that no positive double reaches. At v = 5e-324 (shape 2.5e-324)
+// and lambda = 1e-300 the upper tail is Q_v(x) + mu Q_(v + 2)(x) + ..., with
+// Q_v(x) about a (-ln(x / 2)), below 2e-321 at every positive double, and
+// the rest at most mu = 5e-301: Q(x) < 1e-100 for all x > 0, Q(0) = 1, so
+// the upper quantile of 1e-100 is about exp(-1e-100 / a) = exp(-4e223),
+// which rounds to 0. At v = 1e-300 and lambda = DBL_MAX the lower tail is
+// e^-mu P_v(x) (1 + O(mu x)), mu = DBL_MAX / 2, and P_v(x) = (x / 2)^a /
+// Gamma(a + 1) is 1 - 4e-298 at the smallest double: ln P(x) >= -DBL_MAX /
+// 2 - 1e-297 there, far above -DBL_MAX, whose quantile, where a ln(x / 2)
+// = -DBL_MAX / 2, is about exp(-1.8e608), again 0.
+TEST(Noncentral, QuantilesBelowEveryDoubleAreZero) {
+  EXPECT_EQ(chisq::NoncentralUpperQuantile(1e-100, 5e-324, 1e-300), 0.0);
+  EXPECT_EQ(chisq::NoncentralQuantileFromLog(-DBL_MAX, 1e-300, DBL_MAX), 0.0);
+  // The lower tail that decides the second, at the smallest double.
+  EXPECT_EQ(chisq::NoncentralLogLowerTail(DBL_TRUE_MIN, 1e-300, DBL_MAX),
+            -0.5 * DBL_MAX);
+}
+
 // Where ln q is below ln Q(DBL_MAX), about -DBL_MAX / 2, the quantile is
 // past the doubles: DBL_MAX, also where v is past the sums' shapes and ln Q
 // plus ln q is near -DBL_MAX; just above it, a finite x that meets its tail.
@@ -428,8 +475,10 @@ TEST(Noncentral, UpperQuantilePastTheDoublesIsTheLargest) {
   struct Case {
     double log_q, v, lambda;
   };
-  const Case beyond[] = {{-DBL_MAX, 1e6, 1e10},  {-DBL_MAX, 1e17, 1e10},
-                         {-DBL_MAX, 5e-324, 3e4}, {-1e308, 1.0, 2e6},
+  const Case beyond[] = {{-DBL_MAX, 1e6, 1e10},
+                         {-DBL_MAX, 1e17, 1e10},
+                         {-DBL_MAX, 5e-324, 3e4},
+                         {-1e308, 1.0, 2e6},
                          {-9e307, 10.0, 1e5}};
   for (const Case &c : beyond)
     EXPECT_EQ(chisq::NoncentralUpperQuantileFromLog(c.log_q, c.v, c.lambda),

@@ -37,10 +37,22 @@ Scaled NoncentralDensitySum(double x, double v, double lambda) {
   const double z = std::fmax(0.5 * x, DBL_TRUE_MIN);
   const double mu = 0.5 * lambda;
   // Tiny noncentrality: the central density within mu (1 + z / a) of
-  // itself, or past the doubles' ratios of weights the saddlepoint.
+  // itself; below shape 1 the next term, mu f_(v + 2)(x), mu z / a of it,
+  // may outweigh it, and the one after that is mu z / (2 (a + 1)) of that;
+  // or where more terms count, past the doubles' ratios of weights, the
+  // saddlepoint.
   if (mu < 0x1p-60) {
+    const Scaled central = DensityOf(Prefactor(a, x));
     if (mu * z < 0x1p-60 * a)
-      return DensityOf(Prefactor(a, x));
+      return central;
+    if (mu * z < 0x1p-60 * (a + 1.0)) {
+      const Scaled f = ShiftedDensity(a, 1.0, x);
+      const Scaled next = {f.m, Add(f.e, -std::log(mu))};
+      const bool first = central.e.hi <= next.e.hi;
+      const Scaled &big = first ? central : next;
+      const Scaled &small = first ? next : central;
+      return {big.m + ValueOf({small.m, Subtract(small.e, big.e)}), big.e};
+    }
     if (mu < 0x1p-900)
       return SaddlepointDensity(x, v, lambda);
   }

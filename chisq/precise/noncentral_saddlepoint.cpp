@@ -37,20 +37,24 @@ struct Saddle {
 Saddle At(double x, double v, double lambda) {
   // Near the top of the range x, v and lambda are taken divided by k = 16,
   // which leaves u and t as they are and scales w^2 by k, r by sqrt(k), so
-  // that no sum of them overflows.
+  // that no sum of them overflows; an x so small that x / k would lose its
+  // digits gives u and ln u from itself.
   const bool scaled = std::fmax(x, std::fmax(v, lambda)) > 0x1p1000;
   const double k = scaled ? 16.0 : 1.0;
+  const double given = x;
   if (scaled) {
     x /= k;
     v /= k;
     lambda /= k;
   }
+  const bool tiny = scaled && given < 0x1p-1000;
   // u = x / ((v + sqrt(v^2 + 4 lambda x)) / 2), the root's square root
   // apart, and ln u from the logarithms where u may underflow.
   const double half =
       0.5 * v + 0.5 * std::hypot(v, 2.0 * std::sqrt(lambda) * std::sqrt(x));
-  const double u = x / half;
-  const double log_u = std::log(x) - std::log(half);
+  const double u = tiny ? given / half / k : x / half;
+  const double log_u = tiny ? (std::log(given) - std::log(k)) - std::log(half)
+                            : std::log(x) - std::log(half);
   const double t = ((x - v) - lambda) / (v + lambda * (u + 1.0));
   // t - ln(1 + t), by its series near 0.
   double phi;

@@ -588,8 +588,11 @@ Scaled NoncentralTailSum(double x, double v, double lambda, bool lower) {
     return rule;
   if (a >= kInexactShape && mu > kMaxWindow)
     return SaddlepointTail(x, v, lambda, lower);
-  if (!(std::fmax(LowerPeak(a, Half(x), mu).at, UpperPeak(a, Half(x), mu).at) <
-        kMaxPeak)) {
+  // The upper tail sums over S alone; the lower one may take either sum.
+  const double upper_peak = UpperPeak(a, Half(x), mu).at;
+  const double peak_at =
+      lower ? std::fmax(LowerPeak(a, Half(x), mu).at, upper_peak) : upper_peak;
+  if (!(peak_at < kMaxPeak)) {
     // Beyond the plain sums' reach: this tail as 1 minus the other where
     // that is the smaller and the rule gives it, else the saddlepoint.
     // Two standard deviations from the mean the tail beyond is below 1/5
