@@ -165,7 +165,9 @@ DoubleDouble ExpMinusOne(DoubleDouble l) {
 // (a + n)), Q = -expm1(a ln z) - z^a u - t a S. The three terms cancel by up
 // to a factor of four near z = 3/4; below shape 1/2 each is carried in
 // double-double (a ln z, its expm1, u, and the first four terms of S, whose
-// rest is below 2^-8 of it), so that Q keeps a unit of its own from them.
+// rest is below 2^-8 of it), so that their cancellation costs Q a small
+// fraction of a unit, and a quantile whose condition number is in the
+// hundreds there keeps its digits.
 DoubleDouble SmallShapeUpper(double a, double x) {
   const double z = 0.5 * x;
   const DoubleDouble l = Multiply(LogHalf(x), a);
@@ -189,8 +191,8 @@ DoubleDouble SmallShapeUpper(double a, double x) {
   const DoubleDouble expm1_l = ExpMinusOne(l);
   const DoubleDouble za = Add(expm1_l, 1.0);
   const DoubleDouble u = FineRecipGamma1pm1(a);
-  // S: (-z)^n / n! exactly enough in double-double, over n + a, also in
-  // double-double, for n = 1 .. 4; the rest in double.
+  // S's first four terms in double-double: (-z)^n / n! by products, each
+  // over n + a by a double-double division; the rest in double.
   DoubleDouble power = {-z, 0.0};
   DoubleDouble s = {0.0, 0.0};
   int n = 1;
