@@ -46,6 +46,41 @@ double RoughLogGamma(double a) {
          detail::LogScaledGamma(1.0 / a);
 }
 
+// Pearson's approximation, b + c chi2_f with the first three cumulants
+// matched (E. S. Pearson, Biometrika 46, 1959), where it serves as the
+// start: in the body (log_t >= -50) at v + lambda >= 100, ten to a hundred
+// times nearer than Patnaik's there, and at any depth where lambda is below
+// v / 1024, where the far tails' asymptotes miss the central part's
+// curvature. Also x f'(x) / f(x), d ln f / d ln x, from its density.
+struct Pearson {
+  double b, c, f;
+};
+bool PearsonServes(double log_t, double v, double lambda) {
+  return v + lambda >= 100.0 && (log_t >= -50.0 || lambda <= v / 1024.0);
+}
+Pearson PearsonOf(double v, double lambda) {
+  const double s = v + 2.0 * lambda, r = v + 3.0 * lambda;
+  return {-lambda * (lambda / r), r / s, s * ((s / r) * (s / r))};
+}
+
+// Pearson's start, NaN where its x is not positive; for the lower tail in
+// the body the larger of it and the mixture's central term's, as in Start.
+double PearsonStart(double log_t, double v, double lambda, bool lower) {
+  const Pearson pe = PearsonOf(v, lambda);
+  const double y = log_t > -700.0
+                       ? (lower ? Quantile(std::exp(log_t), pe.f)
+                                : UpperQuantile(std::exp(log_t), pe.f))
+                       : (lower ? QuantileFromLog(log_t, pe.f)
+                                : UpperQuantileFromLog(log_t, pe.f));
+  const double x = pe.b + pe.c * y;
+  if (!(x > 0.0 && x < kInf))
+    return kNaN;
+  const double shifted = log_t + 0.5 * lambda;
+  if (!lower || log_t < -50.0 || !(shifted < -0.7))
+    return x;
+  return std::fmax(x, Quantile(std::exp(shifted), v));
+}
+
 // A first x where the lower tail (lower) or the upper one has logarithm
 // log_t <= ln(1/2): Patnaik's c chi2_f, chi2_f's quantile from the precise
 // central one within the doubles and, beyond them, from the tails' leading
@@ -307,12 +342,16 @@ constexpr double kFarUpper = -50.0;
 // normal doubles the nearest double is searched for.
 double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
              bool lower) {
-  double x = !lower && log_t.hi < kFarUpper ? FarUpperStart(log_t.hi, v, lambda)
-                                            : kNaN;
-  if (std::isnan(x))
+  double x = PearsonServes(log_t.hi, v, lambda)
+                 ? PearsonStart(log_t.hi, v, lambda, lower)
+                 : kNaN;
+  if (std::isnan(x) && !lower && log_t.hi < kFarUpper)
+    x = FarUpperStart(log_t.hi, v, lambda);
+  if (std::isnan(x)) {
     x = Start(log_t.hi, v, lambda, lower);
-  if (lower && log_t.hi < kFarUpper && x > 0.0 && x < kInf)
-    x = FarLowerStart(log_t.hi, v, lambda, x);
+    if (lower && log_t.hi < kFarUpper && x > 0.0 && x < kInf)
+      x = FarLowerStart(log_t.hi, v, lambda, x);
+  }
   if (lower && x == 0.0) {
     // A quantile below the smallest double, unless the start's estimate was
     // off where it underflowed: the tail there against the target in full.
@@ -345,8 +384,11 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
     double slope = step > 0 && std::fabs(h) < 0.01 && u != last_u
                        ? (h - last_h) / (u - last_u)
                        : kNaN;
-    if (!(slope * sign > 0.0) || !std::isfinite(slope))
+    bool from_density = false;
+    if (!(slope * sign > 0.0) || !std::isfinite(slope)) {
       slope = SlopeAt(x, v, lambda, r, lower);
+      from_density = true;
+    }
     // Far out in the upper tail the density's and the tail's exponents
     // may differ in their roundings by more than their gap: the asymptote's
     // slope, -x D / 2, where it holds and the two disagree by more than a
@@ -355,12 +397,27 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
       double d;
       FarUpperLog(x, v, lambda, &d);
       const double far = -0.5 * x * d;
-      if (d >= 0.5 && !(slope <= 0.25 * far && slope >= 4.0 * far))
+      if (d >= 0.5 && !(slope <= 0.25 * far && slope >= 4.0 * far)) {
         slope = far;
+        from_density = false;
+      }
     }
     if (!(slope * sign > 0.0) || !std::isfinite(slope)) // lost to the range
       break;
-    const double du = h / slope;
+    double du = h / slope;
+    // In the body the density's step also takes the curvature of ln T in
+    // ln x, s (1 + x f' / f - s) for the slope s, with x f' / f from
+    // Pearson's density (x - b)^(f/2 - 1) e^(-(x - b) / (2 c)): the second
+    // order of the step's error goes, and the secant's next step is the
+    // last one (two tails and a density from Pearson's start).
+    if (from_density && PearsonServes(log_t.hi, v, lambda)) {
+      const Pearson pe = PearsonOf(v, lambda);
+      const double log_slope_f =
+          x * ((0.5 * pe.f - 1.0) / (x - pe.b) - 0.5 / pe.c);
+      const double extra = 0.5 * (1.0 + log_slope_f - slope) * du * du;
+      if (x > pe.b && std::fabs(extra) < 0.25 * std::fabs(du))
+        du += extra;
+    }
     double next = x * std::exp(-du);
     // Far out in the upper tail ln T falls about as x does, not ln x, and
     // an upward step in ln x overshoots by as much as it is long: the step
