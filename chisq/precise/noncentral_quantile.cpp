@@ -368,7 +368,7 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
   Bracket b;
   double result = kNaN;
   double last_change = kInf;
-  double last_u = 0.0, last_h = 0.0;
+  double last_u = 0.0, last_h = 0.0, last_du = 0.0;
   const double sign = lower ? 1.0 : -1.0;
   for (int step = 0; step < kMaxSteps; ++step) {
     const Residual r = ResidualAt(x, v, lambda, log_t, lower);
@@ -418,6 +418,29 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
       if (x > pe.b && std::fabs(extra) < 0.25 * std::fabs(du))
         du += extra;
     }
+    // Where the tail's gap to the target falls in proportion to x, step
+    // after step down by a factor e or so, the gap closes only near x = 0,
+    // and the steps in ln x would take hundreds of tails to get there: the
+    // smallest double tried instead. Its gap at or past the target, or
+    // within the residual's roundings, puts the quantile below it or at
+    // the tails' resolution there; else the gap's line in x through both
+    // points is the next step.
+    if (du > 0.5 && last_du > 0.5 && x > kTiny) {
+      const double ratio = std::exp(u - last_u);
+      if (std::fabs(h / last_h - ratio) <= 0.005 * ratio) {
+        const Residual low = ResidualAt(kTiny, v, lambda, log_t, lower);
+        const double noise = 0x1p-50 * (1.0 + std::fabs(log_t.hi));
+        if (std::isnan(low.h))
+          break;
+        if (std::fabs(low.h) <= noise || (low.h > 0.0) == (h > 0.0)) {
+          Bracket tiny;
+          tiny.above = kTiny;
+          return NearestSubnormal(tiny, kNaN, v, lambda, log_t, lower);
+        }
+        Narrow(&b, kTiny, low.h, lower);
+        du = std::log(x) - std::log(x * (low.h / (low.h - h)));
+      }
+    }
     double next = x * std::exp(-du);
     // Far out in the upper tail ln T falls about as x does, not ln x, and
     // an upward step in ln x overshoots by as much as it is long: the step
@@ -435,6 +458,7 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
     last_change = change;
     last_u = u;
     last_h = h;
+    last_du = du;
     x = next;
   }
   // The bracket closed in ln x, ten decades a step where it is open, then
