@@ -254,8 +254,10 @@ Residual ResidualAt(double x, double v, double lambda,
 // exponent less the tail's in double-double, as far out both are large and
 // their own roundings would swamp the difference.
 double SlopeAt(double x, double v, double lambda, const Residual &r,
-               bool lower) {
+               bool lower, detail::Scaled *density_out = nullptr) {
   const detail::Scaled density = detail::NoncentralDensitySum(x, v, lambda);
+  if (density_out != nullptr)
+    *density_out = density;
   const detail::DoubleDouble gap = detail::Subtract(r.tail.e, density.e);
   const double slope =
       std::exp(((std::log(x) + std::log(density.m)) - std::log(r.tail.m)) +
@@ -342,11 +344,10 @@ constexpr double kFarUpper = -50.0;
 // normal doubles the nearest double is searched for.
 double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
              bool lower) {
-  double x = PearsonServes(log_t.hi, v, lambda)
-                 ? PearsonStart(log_t.hi, v, lambda, lower)
-                 : kNaN;
-  if (std::isnan(x) && !lower && log_t.hi < kFarUpper)
-    x = FarUpperStart(log_t.hi, v, lambda);
+  double x = !lower && log_t.hi < kFarUpper ? FarUpperStart(log_t.hi, v, lambda)
+                                            : kNaN;
+  if (std::isnan(x) && PearsonServes(log_t.hi, v, lambda))
+    x = PearsonStart(log_t.hi, v, lambda, lower);
   if (std::isnan(x)) {
     x = Start(log_t.hi, v, lambda, lower);
     if (lower && log_t.hi < kFarUpper && x > 0.0 && x < kInf)
@@ -385,8 +386,9 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
                        ? (h - last_h) / (u - last_u)
                        : kNaN;
     bool from_density = false;
+    detail::Scaled density = {0.0, {0.0, 0.0}};
     if (!(slope * sign > 0.0) || !std::isfinite(slope)) {
-      slope = SlopeAt(x, v, lambda, r, lower);
+      slope = SlopeAt(x, v, lambda, r, lower, &density);
       from_density = true;
     }
     // Far out in the upper tail the density's and the tail's exponents
@@ -406,16 +408,28 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
       break;
     double du = h / slope;
     // In the body the density's step also takes the curvature of ln T in
-    // ln x, s (1 + x f' / f - s) for the slope s, with x f' / f from
-    // Pearson's density (x - b)^(f/2 - 1) e^(-(x - b) / (2 c)): the second
-    // order of the step's error goes, and the secant's next step is the
-    // last one (two tails and a density from Pearson's start).
-    if (from_density && PearsonServes(log_t.hi, v, lambda)) {
+    // ln x, s (1 + x f' / f - s) for the slope s, so that the step's error
+    // is of the third order and the secant's next step is the last one
+    // (two tails and two densities from Pearson's start). x f' / f is
+    // (lambda f_(v + 2) / f + v - 2 - x) / 2, from f' = (f_(v - 2) - f) / 2
+    // and Bessel's I_(nu - 1) - I_(nu + 1) = (2 nu / y) I_nu (DLMF
+    // 10.29.1); where v + 2 is not a double apart from v, from Pearson's
+    // density (x - b)^(f/2 - 1) e^(-(x - b) / (2 c)).
+    if (from_density && std::fabs(du) > 0x1p-30 &&
+        PearsonServes(log_t.hi, v, lambda)) {
+      double log_slope_f = kNaN;
+      if (v < 0x1p52 && density.m > 0.0) {
+        const detail::Scaled above =
+            detail::NoncentralDensitySum(x, v + 2.0, lambda);
+        const double ratio = detail::ValueOf(
+            {above.m / density.m, detail::Subtract(above.e, density.e)});
+        log_slope_f = 0.5 * ((lambda * ratio + (v - 2.0)) - x);
+      }
       const Pearson pe = PearsonOf(v, lambda);
-      const double log_slope_f =
-          x * ((0.5 * pe.f - 1.0) / (x - pe.b) - 0.5 / pe.c);
+      if (!std::isfinite(log_slope_f) && x > pe.b)
+        log_slope_f = x * ((0.5 * pe.f - 1.0) / (x - pe.b) - 0.5 / pe.c);
       const double extra = 0.5 * (1.0 + log_slope_f - slope) * du * du;
-      if (x > pe.b && std::fabs(extra) < 0.25 * std::fabs(du))
+      if (std::fabs(extra) < 0.25 * std::fabs(du))
         du += extra;
     }
     // Where the tail's gap to the target falls in proportion to x, step
