@@ -462,10 +462,30 @@ TEST(Noncentral, TinyShapesAndNoncentralitiesAgainstMpmath) {
 // = -DBL_MAX / 2, is about exp(-1.8e608), again 0.
 TEST(Noncentral, QuantilesBelowEveryDoubleAreZero) {
   EXPECT_EQ(chisq::NoncentralUpperQuantile(1e-100, 5e-324, 1e-300), 0.0);
+  // lambda / 2 rounds to 0 at the smallest lambda: the central median,
+  // exp(-ln 2 / a), again 0.
+  EXPECT_EQ(chisq::NoncentralQuantile(0.5, 5e-324, 5e-324), 0.0);
   EXPECT_EQ(chisq::NoncentralQuantileFromLog(-DBL_MAX, 1e-300, DBL_MAX), 0.0);
   // The lower tail that decides the second, at the smallest double.
   EXPECT_EQ(chisq::NoncentralLogLowerTail(DBL_TRUE_MIN, 1e-300, DBL_MAX),
             -0.5 * DBL_MAX);
+}
+
+// Past v + lambda = 1e20, where the saddlepoint's exponents carry roundings
+// of the order of their units, the quantile still meets its tail; at
+// lambda = DBL_MAX the median, within 2 sqrt(lambda) of lambda, is DBL_MAX
+// (the lower tail at the smallest double is e^(-DBL_MAX / 2) there).
+TEST(Noncentral, SaddlepointQuantilesMeetTheirTails) {
+  const double cases[][2] = {{1e20, 1e20}, {1.5e20, 1e20}, {1e20, 1e5}};
+  for (const auto &c : cases) {
+    const double log_q = -1e20;
+    const double x = chisq::NoncentralUpperQuantileFromLog(log_q, c[0], c[1]);
+    const double log_tail = chisq::NoncentralLogUpperTail(x, c[0], c[1]);
+    EXPECT_LE(std::fabs(log_tail - log_q), 4 * kUnit * std::fabs(log_q))
+        << "v " << Text(c[0]) << ", lambda " << Text(c[1]) << ": x " << Text(x)
+        << ", ln Q(x) " << Text(log_tail);
+  }
+  EXPECT_EQ(chisq::NoncentralQuantile(0.5, 5e-324, DBL_MAX), DBL_MAX);
 }
 
 // Where ln q is below ln Q(DBL_MAX), about -DBL_MAX / 2, the quantile is

@@ -43,7 +43,7 @@ Scaled NoncentralDensitySum(double x, double v, double lambda) {
   // saddlepoint.
   if (mu < 0x1p-60) {
     const Scaled central = DensityOf(Prefactor(a, x));
-    if (mu * z < 0x1p-60 * a)
+    if (mu == 0.0 || mu * z < 0x1p-60 * a)
       return central;
     if (mu * z < 0x1p-60 * (a + 1.0)) {
       const Scaled f = ShiftedDensity(a, 1.0, x);

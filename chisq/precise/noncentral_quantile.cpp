@@ -404,6 +404,22 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
         from_density = false;
       }
     }
+    // Past 2^50 in ln T the saddlepoint's exponents carry roundings of the
+    // order of their units, which may swamp the density's gap to the tail:
+    // its own slope there, d ln T / d ln x = -x s at K'(s) = x, (half - x)
+    // / 2 with half as in noncentral_saddlepoint.cpp, where the two
+    // disagree by more than a factor of 2.
+    if (std::fabs(r.tail.e.hi) > 0x1p50) {
+      const double half =
+          0.5 * v +
+          0.5 * std::hypot(v, 2.0 * std::sqrt(lambda) * std::sqrt(x));
+      const double model = 0.5 * (half - x);
+      const double ratio = slope / model;
+      if (model * sign > 0.0 && !(ratio >= 0.5 && ratio <= 2.0)) {
+        slope = model;
+        from_density = false;
+      }
+    }
     if (!(slope * sign > 0.0) || !std::isfinite(slope)) // lost to the range
       break;
     double du = h / slope;

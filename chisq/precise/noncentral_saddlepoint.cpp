@@ -50,8 +50,9 @@ Saddle At(double x, double v, double lambda) {
   const bool tiny = scaled && given < 0x1p-1000;
   // u = x / ((v + sqrt(v^2 + 4 lambda x)) / 2), the root's square root
   // apart, and ln u from the logarithms where u may underflow.
+  const double root_x = tiny ? std::sqrt(given) / std::sqrt(k) : std::sqrt(x);
   const double half =
-      0.5 * v + 0.5 * std::hypot(v, 2.0 * std::sqrt(lambda) * std::sqrt(x));
+      0.5 * v + 0.5 * std::hypot(v, 2.0 * std::sqrt(lambda) * root_x);
   const double u = tiny ? given / half / k : x / half;
   const double log_u = tiny ? (std::log(given) - std::log(k)) - std::log(half)
                             : std::log(x) - std::log(half);
