@@ -253,8 +253,8 @@ Residual ResidualAt(double x, double v, double lambda,
 // d ln T / d ln x = +-x f(x) / T(x) at the residual r's point: the density's
 // exponent less the tail's in double-double, as far out both are large and
 // their own roundings would swamp the difference.
-double SlopeAt(double x, double v, double lambda, const Residual &r,
-               bool lower, detail::Scaled *density_out = nullptr) {
+double SlopeAt(double x, double v, double lambda, const Residual &r, bool lower,
+               detail::Scaled *density_out = nullptr) {
   const detail::Scaled density = detail::NoncentralDensitySum(x, v, lambda);
   if (density_out != nullptr)
     *density_out = density;
@@ -411,8 +411,7 @@ double Solve(const detail::DoubleDouble &log_t, double v, double lambda,
     // disagree by more than a factor of 2.
     if (std::fabs(r.tail.e.hi) > 0x1p50) {
       const double half =
-          0.5 * v +
-          0.5 * std::hypot(v, 2.0 * std::sqrt(lambda) * std::sqrt(x));
+          0.5 * v + 0.5 * std::hypot(v, 2.0 * std::sqrt(lambda) * std::sqrt(x));
       const double model = 0.5 * (half - x);
       const double ratio = slope / model;
       if (model * sign > 0.0 && !(ratio >= 0.5 && ratio <= 2.0)) {
