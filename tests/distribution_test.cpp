@@ -8,6 +8,7 @@
 // worst error of every region beside the bound there, so that each
 // platform's run shows its margins.
 #include "chisq/chisq.h"
+#include "tests/fixture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -26,56 +27,15 @@ namespace {
 constexpr double kUnit = 0x1p-52;
 const double kInf = HUGE_VAL;
 
-// One line of the fixture: its fields after the kind, as written and as
-// strtod reads them (a truth beyond the range of a double reads as 0 or
-// infinity; the logarithms beside it are what is checked there).
-struct Row {
-  std::vector<std::string> text;
-  std::vector<double> value;
-};
-
-struct Fixture {
-  std::map<std::string, std::vector<Row>> rows;
-  std::map<std::string, std::size_t> counted; // by the file's last line
-};
+using Row = FixtureRow;
 
 const Fixture &Read() {
-  static const Fixture fixture = [] {
-    Fixture read;
-    const std::string file = std::string(CHISQ_FIXTURES) + "/distribution.txt";
-    std::ifstream in(file);
-    EXPECT_TRUE(in) << "missing fixture " << file;
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string kind, field;
-      fields >> kind;
-      if (kind == "#") {
-        if (fields >> field && field == "rows:") {
-          std::size_t count;
-          while (fields >> field >> count)
-            read.counted[field] = count;
-        }
-        continue;
-      }
-      Row row;
-      while (fields >> field) {
-        char *end;
-        row.value.push_back(std::strtod(field.c_str(), &end));
-        EXPECT_EQ(*end, '\0') << "not a number: " << field << " in " << line;
-        row.text.push_back(field);
-      }
-      EXPECT_EQ(row.text.size(), kind == "T" ? 8u : 5u) << line;
-      read.rows[kind].push_back(row);
-    }
-    return read;
-  }();
+  static const Fixture fixture = ReadFixture("distribution.txt", 8, 5);
   return fixture;
 }
 
 const std::vector<Row> &Rows(const std::string &kind) {
-  static const std::vector<Row> none;
-  return Read().rows.count(kind) ? Read().rows.at(kind) : none;
+  return Read().Rows(kind);
 }
 
 // Regions for the worst errors: by v, and by the smaller tail S.

@@ -5,6 +5,7 @@
 // bound the header states, with each region's worst printed beside its
 // bound; then the values fixed by convention, and a test's power.
 #include "chisq/chisq.h"
+#include "tests/fixture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,53 +24,15 @@ namespace {
 constexpr double kUnit = 0x1p-52;
 const double kInf = HUGE_VAL;
 
-struct Row {
-  std::vector<std::string> text;
-  std::vector<double> value;
-};
-
-struct Fixture {
-  std::map<std::string, std::vector<Row>> rows;
-  std::map<std::string, std::size_t> counted;
-};
+using Row = FixtureRow;
 
 const Fixture &Read() {
-  static const Fixture fixture = [] {
-    Fixture read;
-    const std::string file = std::string(CHISQ_FIXTURES) + "/noncentral.txt";
-    std::ifstream in(file);
-    EXPECT_TRUE(in) << "missing fixture " << file;
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string kind, field;
-      fields >> kind;
-      if (kind == "#") {
-        if (fields >> field && field == "rows:") {
-          std::size_t count;
-          while (fields >> field >> count)
-            read.counted[field] = count;
-        }
-        continue;
-      }
-      Row row;
-      while (fields >> field) {
-        char *end;
-        row.value.push_back(std::strtod(field.c_str(), &end));
-        EXPECT_EQ(*end, '\0') << "not a number: " << field << " in " << line;
-        row.text.push_back(field);
-      }
-      EXPECT_EQ(row.text.size(), kind == "T" ? 9u : 6u) << line;
-      read.rows[kind].push_back(row);
-    }
-    return read;
-  }();
+  static const Fixture fixture = ReadFixture("noncentral.txt", 9, 6);
   return fixture;
 }
 
 const std::vector<Row> &Rows(const std::string &kind) {
-  static const std::vector<Row> none;
-  return Read().rows.count(kind) ? Read().rows.at(kind) : none;
+  return Read().Rows(kind);
 }
 
 // Regions for the worst errors: by v, by lambda and by the smaller tail S.
