@@ -23,7 +23,7 @@ CMAKE_FLAGS ?=
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DCHISQ_WERROR=ON
 endif
-CTEST = ctest --output-on-failure -j 2
+CTEST = ctest --output-on-failure --no-tests=error -j 2
 CROSS = i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu \
         powerpc64le-linux-gnu arm-linux-gnueabihf riscv64-linux-gnu \
         x86_64-w64-mingw32

@@ -34,7 +34,8 @@ without="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCHISQ_GTEST_SOURCE=/none
   -DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON"
 # shellcheck disable=SC2086 # the options are words
 cmake -S "$source_dir" -B "$tmp/bare" $without "$@" >"$tmp/bare.log" 2>&1 &&
-  grep -q 'CHISQ_TESTS:BOOL=OFF' "$tmp/bare/CMakeCache.txt" ||
+  grep -q 'Tests off: GoogleTest or Python 3 not found' "$tmp/bare.log" &&
+  ! [ -e "$tmp/bare/tests" ] ||
   { cat "$tmp/bare.log"; fail "configuring without GoogleTest and Python"; }
 pass
 
