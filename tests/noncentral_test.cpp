@@ -413,6 +413,30 @@ TEST(Noncentral, TinyShapesAndNoncentralitiesAgainstMpmath) {
   }
 }
 
+// Below v = 0.01 the density's first two terms are of a size where mu z is
+// near a: its sum runs down from j = 1 by the ratio (a + j - 1) / z, whose
+// a at j = 1 must not pass through a + 1, which would round a (v about
+// 0.001) to a few hundred units of its own. Against mpmath's sums of the
+// mixture's terms at 50 digits, within the header's bounds.
+TEST(Noncentral, DensityBelowShapeOneKeepsTheShape) {
+  struct Case {
+    double x, v, lambda, truth;
+  };
+  const Case cases[] = {
+      {0.20661968375567347, 0.0010414325822114576, 0.012345579545289375,
+       0.0050216017099206584621},
+      {0.0010089972009707572, 0.0012979759942164284, 2.648640289797938,
+       0.3455118156372054228319},
+  };
+  for (const Case &c : cases) {
+    const double got = chisq::NoncentralDensity(c.x, c.v, c.lambda);
+    const double bound = 32 + 4 * std::fabs(std::log(c.truth));
+    EXPECT_LE(std::fabs(got - c.truth), bound * kUnit * c.truth)
+        << "f(" << Arguments(c.x, c.v, c.lambda) << ") = " << Text(got)
+        << ", true " << Text(c.truth);
+  }
+}
+
 // Quantiles that no positive double reaches. At v = 5e-324 (shape 2.5e-324)
 // and lambda = 1e-300 the upper tail is Q_v(x) + mu Q_(v + 2)(x) + ..., with
 // Q_v(x) about a (-ln(x / 2)), below 2e-321 at every positive double, and

@@ -99,7 +99,7 @@ Scaled NoncentralDensitySum(double x, double v, double lambda) {
   // Downward.
   term = first;
   for (double j = peak; j > 0.0; j -= 1.0) {
-    const double ratio = (j / mu) * ((a + j - 1.0) / z);
+    const double ratio = (j / mu) * ((a + (j - 1.0)) / z); // a exact at j = 1
     if (ratio < 1.0 && term * ratio <= kTolerance * sum * (1.0 - ratio))
       break;
     term *= ratio;
