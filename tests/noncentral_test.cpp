@@ -437,6 +437,23 @@ TEST(Noncentral, DensityBelowShapeOneKeepsTheShape) {
   }
 }
 
+// Where the shape is large beside the noncentrality the central tails are
+// carried over Poisson's window, a thousand steps at v = 128696, lambda =
+// 7420: the tail's additions and the sum's must not let their roundings
+// add up (38 and 43 units, the bound 35.3). mpmath's sums of the mixture's
+// central tails at 50 digits.
+TEST(Noncentral, LongRunsKeepTheirDigits) {
+  const double x = 136030.84324978298, v = 128696.10580225613,
+               lambda = 7419.7631599456208;
+  const double log_lower = -0.82677383195124387436;
+  const double log_upper = -0.57529006102465953904;
+  const double bound = 32 + 4 * std::fabs(log_lower); // S is the lower tail
+  EXPECT_LE(std::fabs(chisq::NoncentralLogLowerTail(x, v, lambda) - log_lower),
+            bound * kUnit * std::fabs(log_lower));
+  EXPECT_LE(std::fabs(chisq::NoncentralLogUpperTail(x, v, lambda) - log_upper),
+            bound * kUnit * std::fabs(log_upper));
+}
+
 // Quantiles that no positive double reaches. At v = 5e-324 (shape 2.5e-324)
 // and lambda = 1e-300 the upper tail is Q_v(x) + mu Q_(v + 2)(x) + ..., with
 // Q_v(x) about a (-ln(x / 2)), below 2e-321 at every positive double, and

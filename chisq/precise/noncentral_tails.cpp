@@ -198,9 +198,13 @@ struct Run {
 // factors are rescaled by powers of two, exactly, as they leave a range
 // that keeps every product finite; g and the weight are recomputed from
 // their direct forms every kRefresh steps, so that the roundings of their
-// recurrences add up over no more steps than that.
+// recurrences add up over no more steps than that. The tail, carried over
+// the whole run by its additions, and the sum keep their roundings apart
+// (mt_lo, sum_lo), which would otherwise add up over a thousand steps to
+// tens of units.
 struct Terms {
   double mg, mt, mw, sum, term;
+  double mt_lo = 0.0, sum_lo = 0.0;
   DoubleDouble g_unit, t_unit;
   int g_shift = 0, t_shift = 0;
 
@@ -210,14 +214,17 @@ struct Terms {
     ++g_shift;
     if (mt <= kLimit * kSmall && mw <= kLimit * kSmall) {
       mt *= kBig;
+      mt_lo *= kBig;
       mw *= kBig;
       --t_shift;
     } else {
       sum *= kSmall;
+      sum_lo *= kSmall;
     }
   }
   void ScaleT() {
     mt *= kSmall;
+    mt_lo *= kSmall;
     mw *= kSmall;
     ++t_shift;
     if (mg <= kLimit * kSmall) {
@@ -225,6 +232,7 @@ struct Terms {
       --g_shift;
     } else {
       sum *= kSmall;
+      sum_lo *= kSmall;
     }
   }
 
@@ -264,21 +272,27 @@ struct Terms {
     mg *= step;
     for (int k = 0; k < 4 && mg > kLimit; ++k)
       ScaleG();
-    mt += mw;
+    const DoubleDouble tail = TwoSum(mt, mw);
+    mt = tail.hi;
+    mt_lo += tail.lo;
     for (int k = 0; k < 4 && mw > kFinite / next_weight_factor; ++k)
       ScaleT();
     mw *= next_weight_factor;
     for (int k = 0; k < 4 && (mt > kLimit || mw > kLimit); ++k)
       ScaleT();
-    term = mg * mt;
-    sum += term;
+    term = mg * mt + mg * mt_lo;
+    const DoubleDouble total = TwoSum(sum, term);
+    sum = total.hi;
+    sum_lo += total.lo;
     if (sum > kLimit) {
       sum *= kSmall;
+      sum_lo *= kSmall;
       mg *= kSmall;
       term *= kSmall;
       ++g_shift;
     } else if (sum < kSmall && term < kSmall) {
       sum *= kBig;
+      sum_lo *= kBig;
       mg *= kBig;
       term *= kBig;
       --g_shift;
@@ -286,7 +300,7 @@ struct Terms {
   }
 
   Scaled Sum() const {
-    return Fold(sum, Add(g_unit, t_unit), g_shift + t_shift);
+    return Fold(sum + sum_lo, Add(g_unit, t_unit), g_shift + t_shift);
   }
 };
 
