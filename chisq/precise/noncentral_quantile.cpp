@@ -138,9 +138,8 @@ double LogRest(double x, double v, double lambda);
 // (DLMF 10.25.2) for sqrt(lambda x) <= |nu| + 1, from Debye's expansion in
 // |nu| (DLMF 10.41.3) beyond. D in *slope.
 double FarUpperLog(double x, double v, double lambda, double *slope) {
-  const double d =
-      std::fmax(1.0 - std::sqrt(lambda / x) - 2.0 * (0.5 * v - 1.0) / x,
-                1.0 / 1024.0);
+  const double d = std::fmax(
+      1.0 - std::sqrt(lambda / x) - 2.0 * (0.5 * v - 1.0) / x, 1.0 / 1024.0);
   *slope = d;
   return (LogRest(x, v, lambda) - std::log(d)) - 0.5 * x - 0.5 * lambda;
 }
@@ -209,8 +208,7 @@ double FarUpperStart(double log_t, double v, double lambda) {
   }
   // Where D is small the steps overshoot: only a root the steps reached.
   if (w * w <= DBL_MAX &&
-      !(std::fabs(FarUpperLog(w * w, v, lambda, &d) - log_t) <=
-        0.01 * -log_t))
+      !(std::fabs(FarUpperLog(w * w, v, lambda, &d) - log_t) <= 0.01 * -log_t))
     return kNaN;
   // A root past the doubles: DBL_MAX, where the first evaluation of the
   // tail decides whether the quantile is beyond it.
