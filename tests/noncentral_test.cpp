@@ -454,6 +454,37 @@ TEST(Noncentral, LongRunsKeepTheirDigits) {
             bound * kUnit * std::fabs(log_upper));
 }
 
+// Past v + lambda = 1e20 the saddlepoint serves; three standard deviations
+// either side of the mean x - v - lambda is a part in 1e10 of x, and a
+// rounded x - v moved it by a unit of x (1e5 units of the log tails at v =
+// 1). Lugannani and Rice's formula at 60 digits with mpmath, whose own
+// error, of order 1 / (v + lambda), is far below a double's.
+TEST(Noncentral, SaddlepointNearTheMeanPastTheSums) {
+  struct Case {
+    double x, log_lower, log_upper;
+  };
+  const double v = 1.0, lambda = 1.0000000000000002e+20;
+  const Case cases[] = {
+      {9.999999994000002e+19, -6.607725214419879762511,
+       -0.001350811326055948768117},
+      {1.0000000006000001e+20, -0.001350811330050006774415,
+       -6.607725211465091835186},
+  };
+  for (const Case &c : cases) {
+    // S, the smaller tail, sets the log tails' bound.
+    const double bound =
+        32 + 4 * std::fabs(std::fmin(c.log_lower, c.log_upper));
+    EXPECT_LE(
+        std::fabs(chisq::NoncentralLogLowerTail(c.x, v, lambda) - c.log_lower),
+        bound * kUnit * std::fabs(c.log_lower))
+        << Text(c.x);
+    EXPECT_LE(
+        std::fabs(chisq::NoncentralLogUpperTail(c.x, v, lambda) - c.log_upper),
+        bound * kUnit * std::fabs(c.log_upper))
+        << Text(c.x);
+  }
+}
+
 // Quantiles that no positive double reaches. At v = 5e-324 (shape 2.5e-324)
 // and lambda = 1e-300 the upper tail is Q_v(x) + mu Q_(v + 2)(x) + ..., with
 // Q_v(x) about a (-ln(x / 2)), below 2e-321 at every positive double, and

@@ -56,7 +56,11 @@ Saddle At(double x, double v, double lambda) {
   const double u = tiny ? given / half / k : x / half;
   const double log_u = tiny ? (std::log(given) - std::log(k)) - std::log(half)
                             : std::log(x) - std::log(half);
-  const double t = ((x - v) - lambda) / (v + lambda * (u + 1.0));
+  // x - v - lambda, the distance from the mean, with x - v exact: near the
+  // mean, v + lambda past 1e20, a rounded x - v would move it by a unit of
+  // x, where the tails turn on a part in 1e10 of it.
+  const DoubleDouble xv = TwoSum(x, -v);
+  const double t = ((xv.hi - lambda) + xv.lo) / (v + lambda * (u + 1.0));
   // t - ln(1 + t), by its series near 0.
   double phi;
   if (std::fabs(t) < 0.01) {
