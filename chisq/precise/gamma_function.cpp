@@ -1549,21 +1549,10 @@ constexpr TaylorRow kLogGamma1pSteps[169] = {
       -1.9380307625490426e-15}},
 };
 
-// k = 2a where a is a whole or half shape up to 100, else -1.
-int HalfShapeIndex(double a) {
-  const double twice = 2.0 * a;
-  if (twice >= 0.0 && twice <= 200.0 &&
-      twice == static_cast<double>(static_cast<int>(twice)))
-    return static_cast<int>(twice);
-  return -1;
-}
-
 // The first k of kLogScaledGammaHalves: shape 10.
 constexpr int kFirstScaledIndex = 20;
 
 } // namespace
-
-bool TabulatedShape(double a) { return HalfShapeIndex(a) > 0; }
 
 DoubleDouble FineRecipGamma1pm1(double t) {
   // t (c_1 + t (c_2 + ...)), c_1 = Euler's gamma in double-double and the
@@ -1585,8 +1574,8 @@ double RecipGamma1pm1(double t) {
 }
 
 DoubleDouble LogGamma1p(double a) {
-  const int k = HalfShapeIndex(a);
-  if (k >= 0)
+  const int k = ShapeIndex(a);
+  if (k > 0)
     return kLogGamma1pHalves[k];
   // a = j / 16 + h, |h| <= 1/32, h exact: Taylor's series about the nearest
   // row, the first two terms in double-double and the rest, below 2^-10 of
@@ -1602,7 +1591,7 @@ DoubleDouble LogGamma1p(double a) {
 }
 
 DoubleDouble LogTwiceGamma(double a) {
-  const int k = HalfShapeIndex(a);
+  const int k = ShapeIndex(a);
   if (k > 0)
     return kLogTwiceGammaHalves[k];
   constexpr DoubleDouble kLn2 = {0.6931471805599453, 2.3190468138462996e-17};

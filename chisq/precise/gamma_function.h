@@ -16,11 +16,9 @@ double RecipGamma1pm1(double t);
 // where t is small, as Q for the smallest shapes needs it.
 DoubleDouble FineRecipGamma1pm1(double t);
 
-// Whether a is a whole or half shape from 1/2 to 100 (1 to 200 degrees of
-// freedom), where the two functions below take their value from a table.
-bool TabulatedShape(double a);
-
-// k = 2a where TabulatedShape(a), else -1; inline, as every tail asks.
+// k = 2a where a is a whole or half shape from 1/2 to 100 (1 to 200
+// degrees of freedom), where the functions below take their values from
+// tables, else -1; inline, as every tail asks.
 inline int ShapeIndex(double a) {
   const double twice = 2.0 * a;
   if (twice > 0.0 && twice <= 200.0 &&
@@ -28,6 +26,9 @@ inline int ShapeIndex(double a) {
     return static_cast<int>(twice);
   return -1;
 }
+
+// Whether a is such a shape.
+inline bool TabulatedShape(double a) { return ShapeIndex(a) > 0; }
 
 // ln Gamma(1 + a) for 0 <= a <= 10.5 and the tabulated shapes, in
 // double-double, within 2^-60 absolute (0.21 2^-60 the worst of 20,000
