@@ -437,6 +437,30 @@ TEST(Noncentral, DensityBelowShapeOneKeepsTheShape) {
   }
 }
 
+// At a large shape and a small noncentrality the density's sum runs over a
+// dozen terms next to its first: summed in plain doubles, their roundings
+// put 3.4 units on it (Boost.Math's worst there is 2.9). mpmath's sums of
+// the mixture's central densities at 60 digits.
+TEST(Noncentral, DensitySumKeepsItsDigitsAtLargeShapes) {
+  struct Case {
+    double x, v, lambda, truth;
+  };
+  const Case cases[] = {
+      {2802.3214888876919, 2591.4155366798263, 0.82532641478105606,
+       9.033150339807160097809e-05},
+      {118276.52428784606, 117843.13054382883, 0.58736523850360056,
+       5.50787980017051451293e-04},
+      {211211.14195248188, 209918.6046088826, 0.14047800924055281,
+       8.439770988663601239996e-05},
+  };
+  for (const Case &c : cases) {
+    const double got = chisq::NoncentralDensity(c.x, c.v, c.lambda);
+    EXPECT_LE(std::fabs(got - c.truth), 2 * kUnit * c.truth)
+        << "f(" << Arguments(c.x, c.v, c.lambda) << ") = " << Text(got)
+        << ", true " << Text(c.truth);
+  }
+}
+
 // Where the shape is large beside the noncentrality the central tails are
 // carried over Poisson's window, a thousand steps at v = 128696, lambda =
 // 7420: the tail's additions and the sum's must not let their roundings

@@ -84,28 +84,37 @@ Scaled NoncentralDensitySum(double x, double v, double lambda) {
   const Scaled f = ShiftedDensity(a, peak, x);
   if (std::isinf(f.e.hi)) // beyond the doubles
     return {0.0, {f.e.hi, 0.0}};
-  const DoubleDouble unit = Add(w.e, f.e);
-  const double first = w.m * f.m;
-  double sum = first;
+  // The terms relative to the largest, summed in double-double: a dozen
+  // plain sums at the body of a large shape's density put 4 units on it.
+  double sum = 1.0, sum_lo = 0.0;
   // Upward.
-  double term = first;
+  double term = 1.0;
   for (double j = peak; j < peak + kMaxTerms; j += 1.0) {
     const double ratio = (mu / (j + 1.0)) * (z / (a + j));
     if (ratio < 1.0 && term * ratio <= kTolerance * sum * (1.0 - ratio))
       break;
     term *= ratio;
-    sum += term;
+    const DoubleDouble total = TwoSum(sum, term);
+    sum = total.hi;
+    sum_lo += total.lo;
   }
   // Downward.
-  term = first;
+  term = 1.0;
   for (double j = peak; j > 0.0; j -= 1.0) {
     const double ratio = (j / mu) * ((a + (j - 1.0)) / z); // a exact at j = 1
     if (ratio < 1.0 && term * ratio <= kTolerance * sum * (1.0 - ratio))
       break;
     term *= ratio;
-    sum += term;
+    const DoubleDouble total = TwoSum(sum, term);
+    sum = total.hi;
+    sum_lo += total.lo;
   }
-  return {sum, unit};
+  // w f sum exp(-unit), the products' low parts and the sum's moved into
+  // the exponent: (1 + d) = exp(d) to 2^-106.
+  const DoubleDouble first = TwoProduct(w.m, f.m);
+  const DoubleDouble m = TwoProduct(first.hi, sum);
+  const double d = first.lo / first.hi + sum_lo / sum + m.lo / m.hi;
+  return {m.hi, Add(Add(w.e, f.e), -d)};
 }
 
 } // namespace detail
