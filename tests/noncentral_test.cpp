@@ -461,6 +461,28 @@ TEST(Noncentral, DensitySumKeepsItsDigitsAtLargeShapes) {
   }
 }
 
+// Its logarithm there is the double nearest the truth, or nearly: ln m of a
+// sum far from 1, and two roundings, put a unit on it.
+TEST(Noncentral, LogDensityRoundsOnceAtLargeShapes) {
+  struct Case {
+    double x, v, lambda, truth;
+  };
+  const Case cases[] = {
+      {808153.25364190619, 807919.58810080169, 0.0023775113415869624,
+       -8.083801929893638551040895},
+      {1703.4162836391222, 1562.2041557638343, 0.0043577931561275141,
+       -8.039885034388083690507199},
+      {1604.7081704608556, 1447.3590778882328, 0.0016702854527763191,
+       -8.997330572848051400521662},
+  };
+  for (const Case &c : cases) {
+    const double got = chisq::NoncentralLogDensity(c.x, c.v, c.lambda);
+    EXPECT_LE(std::fabs(got - c.truth), 0.5 * kUnit * std::fabs(c.truth))
+        << "ln f(" << Arguments(c.x, c.v, c.lambda) << ") = " << Text(got)
+        << ", true " << Text(c.truth);
+  }
+}
+
 // Where the shape is large beside the noncentrality the central tails are
 // carried over Poisson's window, a thousand steps at v = 128696, lambda =
 // 7420: the tail's additions and the sum's must not let their roundings

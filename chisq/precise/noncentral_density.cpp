@@ -128,6 +128,27 @@ bool Invalid(double x, double v, double lambda) {
   return std::isnan(x) || !(v > 0.0) || !(lambda >= 0.0);
 }
 
+// ln(m exp(-e)) rounded once, near enough: m's binary exponent moves into
+// e, so that ln m, within (-0.35, 0.35], adds at most 2^-54 of error, and
+// the one rounding of ln m - e is kept apart from e's low part. A sum's m
+// far from 1 (ln m of -4.7 at v = 2591, lambda = 0.83) and two roundings
+// would leave the log density a unit off.
+double LogOfSum(const detail::Scaled &s) {
+  if (!(s.m > 0.0) || std::isinf(s.m) || !std::isfinite(s.e.hi))
+    return detail::LogOf(s);
+  int exponent;
+  double m = std::frexp(s.m, &exponent);
+  if (m < 0.7071067811865476) {
+    m *= 2.0;
+    --exponent;
+  }
+  const double k = exponent;
+  const detail::DoubleDouble e = detail::Subtract(
+      s.e, detail::Multiply({0.6931471805599453, 2.3190468138462996e-17}, k));
+  const detail::DoubleDouble t = detail::TwoSum(std::log(m), -e.hi);
+  return t.hi + (t.lo - e.lo);
+}
+
 } // namespace
 
 double NoncentralDensity(double x, double v, double lambda) {
@@ -153,7 +174,7 @@ double NoncentralLogDensity(double x, double v, double lambda) {
     return v < 2.0    ? kInf
            : v == 2.0 ? -0.6931471805599453 - 0.5 * lambda
                       : -kInf;
-  return detail::LogOf(detail::NoncentralDensitySum(x, v, lambda));
+  return LogOfSum(detail::NoncentralDensitySum(x, v, lambda));
 }
 
 } // namespace chisq
