@@ -439,47 +439,38 @@ TEST(Noncentral, DensityBelowShapeOneKeepsTheShape) {
 
 // At a large shape and a small noncentrality the density's sum runs over a
 // dozen terms next to its first: summed in plain doubles, their roundings
-// put 3.4 units on it (Boost.Math's worst there is 2.9). mpmath's sums of
-// the mixture's central densities at 60 digits.
-TEST(Noncentral, DensitySumKeepsItsDigitsAtLargeShapes) {
+// put 3.4 units on it (Boost.Math's worst there is 2.9), and its log, ln m
+// of a sum far from 1 with two roundings, was a unit off where it can be
+// the double nearest the truth. mpmath's sums of the mixture's central
+// densities at 60 digits.
+TEST(Noncentral, DensityAndItsLogKeepTheirDigitsAtLargeShapes) {
   struct Case {
+    bool log;
     double x, v, lambda, truth;
   };
   const Case cases[] = {
-      {2802.3214888876919, 2591.4155366798263, 0.82532641478105606,
+      {false, 2802.3214888876919, 2591.4155366798263, 0.82532641478105606,
        9.033150339807160097809e-05},
-      {118276.52428784606, 117843.13054382883, 0.58736523850360056,
+      {false, 118276.52428784606, 117843.13054382883, 0.58736523850360056,
        5.50787980017051451293e-04},
-      {211211.14195248188, 209918.6046088826, 0.14047800924055281,
+      {false, 211211.14195248188, 209918.6046088826, 0.14047800924055281,
        8.439770988663601239996e-05},
-  };
-  for (const Case &c : cases) {
-    const double got = chisq::NoncentralDensity(c.x, c.v, c.lambda);
-    EXPECT_LE(std::fabs(got - c.truth), 2 * kUnit * c.truth)
-        << "f(" << Arguments(c.x, c.v, c.lambda) << ") = " << Text(got)
-        << ", true " << Text(c.truth);
-  }
-}
-
-// Its logarithm there is the double nearest the truth, or nearly: ln m of a
-// sum far from 1, and two roundings, put a unit on it.
-TEST(Noncentral, LogDensityRoundsOnceAtLargeShapes) {
-  struct Case {
-    double x, v, lambda, truth;
-  };
-  const Case cases[] = {
-      {808153.25364190619, 807919.58810080169, 0.0023775113415869624,
+      {true, 808153.25364190619, 807919.58810080169, 0.0023775113415869624,
        -8.083801929893638551040895},
-      {1703.4162836391222, 1562.2041557638343, 0.0043577931561275141,
+      {true, 1703.4162836391222, 1562.2041557638343, 0.0043577931561275141,
        -8.039885034388083690507199},
-      {1604.7081704608556, 1447.3590778882328, 0.0016702854527763191,
+      {true, 1604.7081704608556, 1447.3590778882328, 0.0016702854527763191,
        -8.997330572848051400521662},
   };
   for (const Case &c : cases) {
-    const double got = chisq::NoncentralLogDensity(c.x, c.v, c.lambda);
-    EXPECT_LE(std::fabs(got - c.truth), 0.5 * kUnit * std::fabs(c.truth))
-        << "ln f(" << Arguments(c.x, c.v, c.lambda) << ") = " << Text(got)
-        << ", true " << Text(c.truth);
+    const double got = c.log ? chisq::NoncentralLogDensity(c.x, c.v, c.lambda)
+                             : chisq::NoncentralDensity(c.x, c.v, c.lambda);
+    // Two units for the density; for its log half of one, about half a unit
+    // in the last place at |ln f| = 8 or 9.
+    const double units = c.log ? 0.5 : 2.0;
+    EXPECT_LE(std::fabs(got - c.truth), units * kUnit * std::fabs(c.truth))
+        << (c.log ? "ln f(" : "f(") << Arguments(c.x, c.v, c.lambda)
+        << ") = " << Text(got) << ", true " << Text(c.truth);
   }
 }
 
