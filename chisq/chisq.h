@@ -12,7 +12,7 @@
 // manual take it from here (and CHANGELOG.md's newest section must match).
 #define CHISQ_VERSION_MAJOR 2
 #define CHISQ_VERSION_MINOR 4
-#define CHISQ_VERSION_PATCH 0
+#define CHISQ_VERSION_PATCH 1
 #define CHISQ_VERSION                                                          \
   (CHISQ_VERSION_MAJOR * 10000 + CHISQ_VERSION_MINOR * 100 +                   \
    CHISQ_VERSION_PATCH)
