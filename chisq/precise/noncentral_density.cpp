@@ -26,6 +26,13 @@ namespace {
 constexpr double kTolerance = 0x1p-56;
 constexpr double kMaxTerms = 20000.0;
 
+// *sum + term, its rounding added to *sum_lo.
+void AddTerm(double term, double *sum, double *sum_lo) {
+  const DoubleDouble total = TwoSum(*sum, term);
+  *sum = total.hi;
+  *sum_lo += total.lo;
+}
+
 } // namespace
 
 Scaled NoncentralDensitySum(double x, double v, double lambda) {
@@ -94,9 +101,7 @@ Scaled NoncentralDensitySum(double x, double v, double lambda) {
     if (ratio < 1.0 && term * ratio <= kTolerance * sum * (1.0 - ratio))
       break;
     term *= ratio;
-    const DoubleDouble total = TwoSum(sum, term);
-    sum = total.hi;
-    sum_lo += total.lo;
+    AddTerm(term, &sum, &sum_lo);
   }
   // Downward.
   term = 1.0;
@@ -105,9 +110,7 @@ Scaled NoncentralDensitySum(double x, double v, double lambda) {
     if (ratio < 1.0 && term * ratio <= kTolerance * sum * (1.0 - ratio))
       break;
     term *= ratio;
-    const DoubleDouble total = TwoSum(sum, term);
-    sum = total.hi;
-    sum_lo += total.lo;
+    AddTerm(term, &sum, &sum_lo);
   }
   // w f sum exp(-unit), the products' low parts and the sum's moved into
   // the exponent: (1 + d) = exp(d) to 2^-106.
