@@ -92,7 +92,7 @@ Scaled NoncentralDensitySum(double x, double v, double lambda) {
   if (std::isinf(f.e.hi)) // beyond the doubles
     return {0.0, {f.e.hi, 0.0}};
   // The terms relative to the largest, summed in double-double: a dozen
-  // plain sums at the body of a large shape's density put 4 units on it.
+  // plain sums at the body of a large shape's density put 3.4 units on it.
   double sum = 1.0, sum_lo = 0.0;
   // Upward.
   double term = 1.0;
