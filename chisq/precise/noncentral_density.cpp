@@ -131,25 +131,21 @@ bool Invalid(double x, double v, double lambda) {
   return std::isnan(x) || !(v > 0.0) || !(lambda >= 0.0);
 }
 
-// ln(m exp(-e)) rounded once, near enough: m's binary exponent moves into
-// e, so that ln m, within (-0.35, 0.35], adds at most 2^-54 of error, and
-// the one rounding of ln m - e is kept apart from e's low part. A sum's m
-// far from 1 (ln m of -4.7 at v = 2591, lambda = 0.83) and two roundings
-// would leave the log density a unit off.
+// ln(m exp(-e)) rounded once, near enough: m folded into [1/2, 1) and on
+// into [sqrt(1/2), sqrt(2)), so that ln m adds about 2^-55 of error, and the
+// one rounding of ln m - e kept apart from e's low part. A sum's m far from
+// 1 (ln m of -4.7 at v = 2591, lambda = 0.83) and two roundings would leave
+// the log density a unit off.
 double LogOfSum(const detail::Scaled &s) {
   if (!(s.m > 0.0) || std::isinf(s.m) || !std::isfinite(s.e.hi))
     return detail::LogOf(s);
-  int exponent;
-  double m = std::frexp(s.m, &exponent);
-  if (m < 0.7071067811865476) {
-    m *= 2.0;
-    --exponent;
+  detail::Scaled f = detail::Fold(s);
+  if (f.m < 0.7071067811865476) { // 2m exp(-(e + ln 2))
+    f.m *= 2.0;
+    f.e = detail::Add(f.e, detail::TimesLn2(1.0));
   }
-  const double k = exponent;
-  const detail::DoubleDouble e = detail::Subtract(
-      s.e, detail::Multiply({0.6931471805599453, 2.3190468138462996e-17}, k));
-  const detail::DoubleDouble t = detail::TwoSum(std::log(m), -e.hi);
-  return t.hi + (t.lo - e.lo);
+  const detail::DoubleDouble t = detail::TwoSum(std::log(f.m), -f.e.hi);
+  return t.hi + (t.lo - f.e.lo);
 }
 
 } // namespace

@@ -78,10 +78,6 @@ constexpr double kMaxPeak = 4e5;
 constexpr double kInexactShape = 0x1p53;
 constexpr double kMaxWindow = 64.0;
 
-// ln 2 in two parts, the first exact times any whole number below 2^21.
-constexpr double kLn2Hi = 0x1.62e42feep-1;
-constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;
-
 // Factors of rescaling: a partial sum stays within the doubles however far
 // its terms run from the anchor's, every factor below kLimit.
 constexpr double kBig = 0x1p600;
@@ -98,22 +94,6 @@ double In(Scaled s, DoubleDouble unit) {
   const DoubleDouble d = Subtract(s.e, unit);
   return ValueOf({s.m, d});
 }
-
-// sum 2^(600 shift) exp(-unit) as a Scaled whose factor is in [1/2, 1):
-// ValueOf takes the factor to be near 1, and a large one times an exp that
-// underflows would lose its digits.
-Scaled Fold(double sum, DoubleDouble unit, int shift) {
-  if (!(sum > 0.0) || std::isinf(sum) || !std::isfinite(unit.hi))
-    return {sum, unit};
-  int exponent;
-  const double m = std::frexp(sum, &exponent);
-  const double k = 600.0 * shift + exponent;
-  return {m, Subtract(unit, FastTwoSum(k * kLn2Hi, k * kLn2Lo))};
-}
-
-// s with its factor in [1/2, 1), so that products of factors stay within
-// the doubles.
-Scaled Fold(const Scaled &s) { return Fold(s.m, s.e, 0); }
 
 // s + t.
 Scaled Plus(Scaled s, Scaled t) {
@@ -246,16 +226,14 @@ struct Terms {
   // A value s in the sum's units.
   double InSum(const Scaled &s) const {
     const double k = 600.0 * (g_shift + t_shift);
-    return In(
-        s, Subtract(Add(g_unit, t_unit), FastTwoSum(k * kLn2Hi, k * kLn2Lo)));
+    return In(s, Subtract(Add(g_unit, t_unit), TimesLn2(k)));
   }
 
   // The value s in g's units (for_g) or the tail's.
   double Relative(const Scaled &s, bool for_g) const {
     const int shift = for_g ? g_shift : t_shift;
     const double k = 600.0 * shift;
-    const DoubleDouble unit =
-        Subtract(for_g ? g_unit : t_unit, FastTwoSum(k * kLn2Hi, k * kLn2Lo));
+    const DoubleDouble unit = Subtract(for_g ? g_unit : t_unit, TimesLn2(k));
     return In(s, unit);
   }
 

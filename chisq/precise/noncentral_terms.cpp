@@ -33,6 +33,16 @@ Scaled Times(Scaled s, double c) { return {s.m, Add(s.e, -c)}; }
 
 } // namespace
 
+Scaled Fold(double sum, DoubleDouble unit, int shift) {
+  if (!(sum > 0.0) || std::isinf(sum) || !std::isfinite(unit.hi))
+    return {sum, unit};
+  int exponent;
+  const double m = std::frexp(sum, &exponent);
+  return {m, Subtract(unit, TimesLn2(600.0 * shift + exponent))};
+}
+
+Scaled Fold(const Scaled &s) { return Fold(s.m, s.e, 0); }
+
 Scaled ShiftedFactor(double a, double i, double x) {
   const DoubleDouble b = TwoSum(a, i);
   const Scaled factor = Prefactor(b.hi, x).factor;

@@ -31,6 +31,23 @@ Scaled PoissonWeightAt(DoubleDouble j, double lambda);
 // i + 1, which comes with them, in *next.
 Scaled PoissonTail(double i, double lambda, bool lower, Scaled *next);
 
+// k ln 2 in double-double for a whole k below 2^21 in magnitude: ln 2's
+// first part has its low 21 bits zero, so that k times it is exact.
+inline DoubleDouble TimesLn2(double k) {
+  return FastTwoSum(k * 0x1.62e42feep-1, k * 0x1.a39ef35793c76p-33);
+}
+
+// sum 2^(600 shift) exp(-unit) as a Scaled whose factor is in [1/2, 1), its
+// binary exponent moved into the exponent (a sum that is not positive and
+// finite, or an infinite unit, as it is): ValueOf takes the factor to be
+// near 1, and a large one times an exp that underflows would lose its
+// digits.
+Scaled Fold(double sum, DoubleDouble unit, int shift);
+
+// s with its factor in [1/2, 1), so that products of factors stay within
+// the doubles and ln of the factor is small.
+Scaled Fold(const Scaled &s);
+
 // The noncentral distribution's lower tail (lower) or upper one at x, each
 // summed as its own mixture of positive terms, for finite x > 0, v > 0 and
 // finite lambda >= 0 (the central tail at 0).

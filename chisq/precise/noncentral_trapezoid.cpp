@@ -97,13 +97,8 @@ bool Rule(double x, double v, double lambda, double c, bool tail, bool lower,
       last = term;
     }
   }
-  int exponent;
-  const double m = std::frexp(h * total, &exponent);
-  const double k = exponent;
-  return *sum = {m, Subtract(first.e, Multiply({0.6931471805599453,
-                                                2.3190468138462996e-17},
-                                               k))},
-         true;
+  *sum = Fold(h * total, first.e, 0);
+  return true;
 }
 
 } // namespace
